@@ -1,0 +1,185 @@
+#include "runner.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/scene_directory.h"
+#include "bridge/private_message.h"
+#include "bridge/reward_video.h"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string makeTempPath() {
+    std::string pattern = (fs::temp_directory_path() / "furbish-sim-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) close(fd);
+    return pattern;
+}
+
+void removeStore(const std::string& path) {
+    std::error_code ec;
+    for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(path + side, ec);
+}
+
+}  // namespace
+
+Runner::Runner(Options options)
+    : options_(std::move(options)),
+      log_(options_.out),
+      sound_(log_),
+      platform_(log_),
+      ads_(log_),
+      observer_(log_) {
+    const bool temporary = options_.settingsPath.empty();
+    if (temporary) tempPath_ = makeTempPath();
+    textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, loader_);
+    store_ = std::make_unique<eng::SettingsStore>(temporary ? tempPath_ : options_.settingsPath,
+                                                  temporary ? eng::SettingsStore::Sync::Normal : eng::SettingsStore::Sync::Full);
+    store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) {
+        auto j = log_.begin("set").key("key").str(key).key("value");
+        if (isBool) j.boolean(value != 0);
+        else j.integer(value);
+        log_.emit();
+    };
+    engine_ = std::make_unique<eng::Engine>(eng::Services{textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_});
+    engine_->setObserver(&observer_);
+    setCommandObserver([this](std::string_view text) {
+        log_.begin("command").key("text").str(text);
+        log_.emit();
+    });
+}
+
+Runner::~Runner() {
+    setCommandObserver(nullptr);
+    engine_.reset();
+    store_.reset();
+    if (!tempPath_.empty()) removeStore(tempPath_);
+}
+
+bool Runner::launch(std::string* error) {
+    if (options_.seed) std::srand(*options_.seed);
+    std::unique_ptr<eng::Scene> first;
+    if (!options_.start.empty()) {
+        first = createSceneNamed(options_.start);
+        if (!first) {
+            if (error) {
+                *error = "unknown scene \"" + options_.start + "\"; one of:";
+                for (const auto& n : sceneNames()) *error += " " + n;
+            }
+            return false;
+        }
+    }
+    app_.launched(std::move(first));
+    return true;
+}
+
+void Runner::frame() {
+    if (engine_->ended()) return;
+    ++frame_;
+    log_.setTime(time());
+    engine_->tick(1.0 / 60.0);
+}
+
+void Runner::frames(long n) {
+    for (long i = 0; i < n && !engine_->ended(); ++i) frame();
+}
+
+void Runner::wait(double seconds) { frames(std::lround(seconds * 60.0)); }
+
+void Runner::down(eng::Vec2 p) { engine_->touchDown(p); }
+void Runner::move(eng::Vec2 p) { engine_->touchMove(p); }
+void Runner::up(eng::Vec2 p) { engine_->touchUp(p); }
+
+void Runner::drag(eng::Vec2 from, eng::Vec2 to, long moves) {
+    down(from);
+    for (long i = 1; i <= moves && !engine_->ended(); ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(moves);
+        move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        frame();
+    }
+    up(to);
+}
+
+bool Runner::apply(const Command& c, std::string* error) {
+    using Op = Command::Op;
+    switch (c.op) {
+    case Op::Wait: wait(c.seconds); break;
+    case Op::Frames: frames(c.count); break;
+    case Op::Down: down({c.x1, c.y1}); break;
+    case Op::Move: move({c.x1, c.y1}); break;
+    case Op::Up: up({c.x1, c.y1}); break;
+    case Op::Drag: drag({c.x1, c.y1}, {c.x2, c.y2}, c.count); break;
+    case Op::Back: engine_->keyUp(eng::kKeyBack); break;
+    case Op::Key: engine_->keyUp(eng::kKeyOther); break;
+    case Op::Background: app_.enteredBackground(); break;
+    case Op::Foreground: app_.enteredForeground(); break;
+    case Op::AdLoaded: ads_.force(c.name, true); break;
+    case Op::AdEmpty: ads_.force(c.name, false); break;
+    case Op::Video: {
+        eng::Scene* scene = engine_->runningScene();
+        Reward_Video* video = nullptr;
+        if (scene && !scene->children().empty()) video = dynamic_cast<Reward_Video*>(scene->children().front().get());
+        if (!video) {
+            if (error) *error = "script line " + std::to_string(c.line) + ": video needs a running Reward_Video scene";
+            return false;
+        }
+        video->gameTestMethod(nullptr, &c.fields);
+        break;
+    }
+    case Op::Dump:
+        if (eng::Scene* s = engine_->runningScene()) eng::headless::dumpTree(log_, *s);
+        break;
+    case Op::GetInt:
+    case Op::GetBool: {
+        auto j = log_.begin("value").key("key").str(c.name).key("value");
+        if (c.op == Op::GetInt) j.integer(store_->getInt(c.name, 0));
+        else j.boolean(store_->getBool(c.name, false));
+        log_.emit();
+        break;
+    }
+    case Op::SetInt:
+    case Op::SetBool: {
+        // As a second program would: not one of the game's writes.
+        auto hook = std::move(store_->onWrite);
+        store_->onWrite = nullptr;
+        if (c.op == Op::SetInt) store_->setInt(c.name, static_cast<int>(c.value));
+        else store_->setBool(c.name, c.value != 0);
+        store_->onWrite = std::move(hook);
+        break;
+    }
+    }
+    return true;
+}
+
+int Runner::run(const std::vector<Command>& commands, std::string* error) {
+    for (const Command& c : commands) {
+        if (engine_->ended()) break;
+        if (!apply(c, error)) return 2;
+    }
+    if (std::fflush(options_.out) != 0) return 1;
+    return engine_->ended() ? engine_->exitStatus() : 0;
+}
+
+std::string defaultDataDir(const char* argv0) {
+    std::error_code ec;
+    const fs::path self = fs::canonical(fs::path("/proc/self/exe"), ec);
+    std::vector<fs::path> candidates;
+    if (!ec) {
+        candidates.push_back(self.parent_path() / "data");
+        candidates.push_back(self.parent_path().parent_path() / "assets" / "data");
+        candidates.push_back(self.parent_path().parent_path() / "share" / "furbish" / "data");
+    }
+    (void)argv0;
+    for (const auto& c : candidates)
+        if (fs::exists(c / "Splash.png", ec)) return c.string();
+    return {};
+}
+
+}  // namespace sim

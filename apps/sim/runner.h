@@ -1,0 +1,79 @@
+// Runs the game from launch on the virtual clock at 60 frames per second, driven by a
+// script, recording every observable event as a JSON line.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "engine/backends/headless/event_log.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
+#include "engine/text_label.h"
+#include "engine/texture_cache.h"
+#include "script.h"
+
+namespace sim {
+
+struct Options {
+    std::string dataDir;       // empty: no files, placeholders
+    std::string settingsPath;  // empty: a fresh temporary store, deleted afterwards
+    std::optional<unsigned> seed;
+    std::string start;  // a scene to run in place of the splash
+    std::FILE* out = stdout;
+};
+
+class Runner {
+public:
+    explicit Runner(Options options);
+    ~Runner();
+
+    // Launches the game. False (with a message) when the start scene is unknown.
+    bool launch(std::string* error = nullptr);
+    // Runs the commands; returns the exit status: 0 at the end, the game's status when it
+    // ends the process, 2 on a command that cannot be carried out (message in `error`).
+    int run(const std::vector<Command>& commands, std::string* error = nullptr);
+
+    // Single steps, also used by the autoplay bot and the tests.
+    void frame();
+    void frames(long n);
+    void wait(double seconds);
+    void down(eng::Vec2 p);
+    void move(eng::Vec2 p);
+    void up(eng::Vec2 p);
+    void drag(eng::Vec2 from, eng::Vec2 to, long moves);
+    bool finished() const { return engine_->ended(); }
+    double time() const { return static_cast<double>(frame_) / 60.0; }
+
+    eng::Engine& engine() { return *engine_; }
+    eng::SettingsStore& store() { return *store_; }
+    eng::headless::EventLog& log() { return log_; }
+    eng::headless::RecordingAds& ads() { return ads_; }
+    FurbishApp& app() { return app_; }
+
+private:
+    bool apply(const Command& c, std::string* error);
+
+    Options options_;
+    std::string tempPath_;
+    eng::headless::EventLog log_;
+    eng::headless::RecordingSound sound_;
+    eng::headless::RecordingPlatform platform_;
+    eng::headless::RecordingAds ads_;
+    eng::headless::RecordingObserver observer_;
+    eng::HeaderImageLoader loader_;
+    eng::TextMeasurer measurer_;
+    std::unique_ptr<eng::TextureCache> textures_;
+    std::unique_ptr<eng::SettingsStore> store_;
+    std::unique_ptr<eng::Engine> engine_;
+    FurbishApp app_;
+    long frame_ = 0;
+};
+
+// The asset pack built beside the runner, if it exists.
+std::string defaultDataDir(const char* argv0);
+
+}  // namespace sim

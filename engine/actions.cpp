@@ -1,0 +1,219 @@
+#include "actions.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "node.h"
+
+namespace eng {
+namespace {
+
+// A step of fixed length that maps its progress t in [0, 1] onto the target.
+class Timed : public Action {
+public:
+    explicit Timed(double seconds) : duration_(std::max(0.0, seconds)) {}
+    void start(Node& n) final {
+        elapsed_ = 0;
+        begin(n);
+    }
+    bool step(Node& n, double& dt) final {
+        const double remaining = duration_ - elapsed_;
+        if (dt + kTimeEpsilon >= remaining) {
+            dt = std::max(0.0, dt - remaining);
+            elapsed_ = duration_;
+            update(n, 1.0);
+            return true;
+        }
+        elapsed_ += dt;
+        dt = 0;
+        update(n, elapsed_ / duration_);
+        return false;
+    }
+
+protected:
+    virtual void begin(Node& n) = 0;
+    virtual void update(Node& n, double t) = 0;
+
+private:
+    double duration_;
+    double elapsed_ = 0;
+};
+
+// Moves stack: when something else moved the node since the last update, that offset is
+// kept, so a slide and a bob running together add up.
+class Move : public Timed {
+public:
+    Move(Vec2 target, bool relative, double seconds) : Timed(seconds), target_(target), relative_(relative) {}
+
+private:
+    void begin(Node& n) override {
+        start_ = n.position();
+        last_ = start_;
+        delta_ = relative_ ? target_ : target_ - start_;
+    }
+    void update(Node& n, double t) override {
+        const Vec2 now = n.position();
+        start_ = start_ + (now - last_);
+        const Vec2 p{static_cast<float>(start_.x + delta_.x * t), static_cast<float>(start_.y + delta_.y * t)};
+        n.setPosition(p);
+        last_ = p;
+    }
+    Vec2 target_, start_{}, last_{}, delta_{};
+    bool relative_;
+};
+
+class Scale : public Timed {
+public:
+    Scale(float to, double seconds) : Timed(seconds), to_(to) {}
+
+private:
+    void begin(Node& n) override { from_ = n.scale(); }
+    void update(Node& n, double t) override {
+        n.setScale(t >= 1.0 ? to_ : static_cast<float>(from_ + (to_ - from_) * t));
+    }
+    float to_, from_ = 1;
+};
+
+class Rotate : public Timed {
+public:
+    Rotate(float by, double seconds) : Timed(seconds), by_(by) {}
+
+private:
+    void begin(Node& n) override { from_ = n.rotation(); }
+    void update(Node& n, double t) override { n.setRotation(static_cast<float>(from_ + by_ * t)); }
+    float by_, from_ = 0;
+};
+
+class Tint : public Timed {
+public:
+    Tint(Color to, double seconds) : Timed(seconds), to_(to) {}
+
+private:
+    void begin(Node& n) override { from_ = n.tint(); }
+    static std::uint8_t mix(std::uint8_t a, std::uint8_t b, double t) {
+        return static_cast<std::uint8_t>(std::lround(a + (static_cast<double>(b) - a) * t));
+    }
+    void update(Node& n, double t) override { n.setTint({mix(from_.r, to_.r, t), mix(from_.g, to_.g, t), mix(from_.b, to_.b, t)}); }
+    Color to_, from_{};
+};
+
+class Wait : public Timed {
+public:
+    using Timed::Timed;
+
+private:
+    void begin(Node&) override {}
+    void update(Node&, double) override {}
+};
+
+class Call : public Action {
+public:
+    explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
+    bool step(Node&, double&) override {
+        if (fn_) fn_();
+        return true;
+    }
+
+private:
+    std::function<void()> fn_;
+};
+
+class Sequence : public Action {
+public:
+    explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {}
+    void start(Node&) override {
+        index_ = 0;
+        started_ = false;
+    }
+    bool step(Node& n, double& dt) override {
+        const auto epoch = n.actionEpoch();
+        while (index_ < steps_.size()) {
+            Action& s = *steps_[index_];
+            if (!started_) {
+                started_ = true;
+                s.start(n);
+            }
+            if (!s.step(n, dt)) return false;
+            if (n.actionEpoch() != epoch) return true;  // a call-back stopped us
+            ++index_;
+            started_ = false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<ActionPtr> steps_;
+    size_t index_ = 0;
+    bool started_ = false;
+};
+
+class Together : public Action {
+public:
+    explicit Together(std::vector<ActionPtr> parts) : parts_(std::move(parts)), done_(parts_.size()) {}
+    void start(Node& n) override {
+        std::fill(done_.begin(), done_.end(), false);
+        for (auto& p : parts_) p->start(n);
+    }
+    bool step(Node& n, double& dt) override {
+        const auto epoch = n.actionEpoch();
+        double left = dt;
+        bool all = true;
+        for (size_t i = 0; i < parts_.size(); ++i) {
+            if (done_[i]) continue;
+            double mine = dt;
+            done_[i] = parts_[i]->step(n, mine);
+            if (n.actionEpoch() != epoch) return true;
+            if (done_[i]) left = std::min(left, mine);
+            else all = false;
+        }
+        dt = all ? left : 0;
+        return all;
+    }
+
+private:
+    std::vector<ActionPtr> parts_;
+    std::vector<char> done_;
+};
+
+class Repeat : public Action {
+public:
+    Repeat(int times, ActionPtr body) : times_(times), body_(std::move(body)) {}
+    void start(Node& n) override {
+        count_ = 0;
+        if (times_ != 0) body_->start(n);
+    }
+    bool step(Node& n, double& dt) override {
+        const auto epoch = n.actionEpoch();
+        while (times_ < 0 || count_ < times_) {
+            const double before = dt;
+            if (!body_->step(n, dt)) return false;
+            if (n.actionEpoch() != epoch) return true;
+            ++count_;
+            if (times_ >= 0 && count_ >= times_) return true;
+            body_->start(n);
+            if (dt >= before && times_ < 0) return false;  // an instant body runs once a frame
+        }
+        return true;
+    }
+
+private:
+    int times_;  // negative: forever
+    int count_ = 0;
+    ActionPtr body_;
+};
+
+}  // namespace
+
+ActionPtr moveTo(Vec2 to, double seconds) { return std::make_unique<Move>(to, false, seconds); }
+ActionPtr moveBy(Vec2 by, double seconds) { return std::make_unique<Move>(by, true, seconds); }
+ActionPtr scaleTo(float to, double seconds) { return std::make_unique<Scale>(to, seconds); }
+ActionPtr rotateBy(float degrees, double seconds) { return std::make_unique<Rotate>(degrees, seconds); }
+ActionPtr tintTo(Color to, double seconds) { return std::make_unique<Tint>(to, seconds); }
+ActionPtr delay(double seconds) { return std::make_unique<Wait>(seconds); }
+ActionPtr call(std::function<void()> fn) { return std::make_unique<Call>(std::move(fn)); }
+ActionPtr sequence(std::vector<ActionPtr> steps) { return std::make_unique<Sequence>(std::move(steps)); }
+ActionPtr together(std::vector<ActionPtr> parts) { return std::make_unique<Together>(std::move(parts)); }
+ActionPtr repeat(int times, ActionPtr body) { return std::make_unique<Repeat>(std::max(0, times), std::move(body)); }
+ActionPtr forever(ActionPtr body) { return std::make_unique<Repeat>(-1, std::move(body)); }
+
+}  // namespace eng

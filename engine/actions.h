@@ -1,0 +1,68 @@
+// Timed actions: small values with one verb, composed into sequences and loops.
+//
+// Every action advances by `step(target, dt)`: it uses what it needs of `dt`, subtracts
+// that from `dt`, and says whether it has finished. Start values (position, scale, tint)
+// are read when a step starts, not when it is built, and time left over when a step ends
+// inside a frame flows on into the next step, so loops never drift.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "geometry.h"
+
+namespace eng {
+
+class Node;
+
+class Action {
+public:
+    virtual ~Action() = default;
+    // Called when the action begins (again, for loops); reads the target's start values.
+    virtual void start(Node& target) { (void)target; }
+    // Advances by up to `dt` seconds; subtracts the time used; true once finished.
+    virtual bool step(Node& target, double& dt) = 0;
+};
+
+using ActionPtr = std::unique_ptr<Action>;
+
+// Tolerance for deciding that a step has reached its end, in seconds.
+inline constexpr double kTimeEpsilon = 1e-9;
+
+ActionPtr moveTo(Vec2 to, double seconds);
+ActionPtr moveBy(Vec2 by, double seconds);
+ActionPtr scaleTo(float to, double seconds);
+ActionPtr rotateBy(float degrees, double seconds);
+ActionPtr tintTo(Color to, double seconds);
+ActionPtr delay(double seconds);
+ActionPtr call(std::function<void()> fn);
+ActionPtr sequence(std::vector<ActionPtr> steps);
+ActionPtr together(std::vector<ActionPtr> parts);
+ActionPtr repeat(int times, ActionPtr body);
+ActionPtr forever(ActionPtr body);
+
+namespace detail {
+template <class... A>
+std::vector<ActionPtr> list(A&&... a) {
+    std::vector<ActionPtr> v;
+    v.reserve(sizeof...(a));
+    (v.push_back(std::forward<A>(a)), ...);
+    return v;
+}
+}  // namespace detail
+
+// One step after another.
+template <class... A>
+ActionPtr sequence(ActionPtr first, A&&... rest) {
+    return sequence(detail::list(std::move(first), std::forward<A>(rest)...));
+}
+
+// All parts at once; finished when the longest one is.
+template <class... A>
+ActionPtr together(ActionPtr first, A&&... rest) {
+    return together(detail::list(std::move(first), std::forward<A>(rest)...));
+}
+
+}  // namespace eng

@@ -1,0 +1,234 @@
+#include "engine.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine& engine() { return *gEngine; }
+
+Engine::Engine(Services services) : services_(services) {
+    gEngine = this;
+    claims_.reserve(8);
+    scratch_.reserve(64);
+}
+
+Engine::~Engine() {
+    fade_.leaving.reset();
+    while (!stack_.empty()) stack_.pop_back();
+    graveyard_.clear();
+    requests_.clear();
+    if (gEngine == this) gEngine = nullptr;
+}
+
+Scene* Engine::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+Scene* Engine::coveredScene() const { return stack_.size() < 2 ? nullptr : stack_[stack_.size() - 2].get(); }
+
+Scene* Engine::shownScene() const {
+    if (fade_.active && fade_.elapsed < fade_.duration / 2) return fade_.leaving.get();
+    return runningScene();
+}
+
+float Engine::fadeDarkness() const {
+    if (!fade_.active || fade_.duration <= 0) return 0;
+    const double half = fade_.duration / 2;
+    const double t = fade_.elapsed < half ? fade_.elapsed / half : 1.0 - (fade_.elapsed - half) / half;
+    return static_cast<float>(std::clamp(t, 0.0, 1.0));
+}
+
+void Engine::runFirst(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    if (observer_) observer_->sceneChange("run", scene->name(), 0.0);
+    if (!stack_.empty()) {
+        requests_.push_back({Request::Kind::Replace, std::move(scene), 0.0});
+        if (!inPass_) applyRequests();
+        return;
+    }
+    stack_.push_back(std::move(scene));
+}
+
+void Engine::replace(std::unique_ptr<Scene> scene, double fade) {
+    if (!scene) return;
+    if (observer_) observer_->sceneChange("replace", scene->name(), fade);
+    requests_.push_back({Request::Kind::Replace, std::move(scene), std::max(0.0, fade)});
+    if (!inPass_) applyRequests();
+}
+
+void Engine::push(std::unique_ptr<Scene> scene) {
+    if (!scene) return;
+    if (observer_) observer_->sceneChange("push", scene->name(), 0.0);
+    requests_.push_back({Request::Kind::Push, std::move(scene), 0.0});
+    if (!inPass_) applyRequests();
+}
+
+void Engine::pop() {
+    if (Scene* top = runningScene(); top && observer_) observer_->sceneChange("pop", top->name(), 0.0);
+    requests_.push_back({Request::Kind::Pop, nullptr, 0.0});
+    if (!inPass_) applyRequests();
+}
+
+void Engine::end(int status) {
+    if (ended_) return;
+    ended_ = true;
+    exitStatus_ = status;
+    if (observer_) observer_->exitRequested(status);
+}
+
+void Engine::applyRequests() {
+    // A request waits while a fade runs; it is carried out when the fade has ended.
+    while (!requests_.empty() && !fade_.active) {
+        Request r = std::move(requests_.front());
+        requests_.erase(requests_.begin());
+        apply(std::move(r));
+    }
+}
+
+void Engine::apply(Request r) {
+    switch (r.kind) {
+    case Request::Kind::Replace:
+        if (!stack_.empty()) {
+            std::unique_ptr<Scene> old = std::move(stack_.back());
+            stack_.pop_back();
+            if (r.fade > 0) {
+                fade_ = {true, r.fade, 0.0, std::move(old)};
+            } else {
+                old->markDying();
+                graveyard_.push_back(std::move(old));
+            }
+        }
+        stack_.push_back(std::move(r.scene));
+        break;
+    case Request::Kind::Push:
+        stack_.push_back(std::move(r.scene));
+        break;
+    case Request::Kind::Pop:
+        if (stack_.size() > 1) {
+            stack_.back()->markDying();
+            graveyard_.push_back(std::move(stack_.back()));
+            stack_.pop_back();
+        }
+        break;
+    }
+}
+
+void Engine::stopLoop() {
+    if (!loopRunning_) return;
+    loopRunning_ = false;
+    if (observer_) observer_->frameLoop(false);
+}
+
+void Engine::startLoop() {
+    if (loopRunning_) return;
+    loopRunning_ = true;
+    if (observer_) observer_->frameLoop(true);
+}
+
+void Engine::advanceTree(Node& n, double dt) {
+    if (n.dying()) return;
+    n.advance(dt);
+    n.simulate(dt);
+    const size_t count = n.children().size();
+    for (size_t i = 0; i < count && !n.dying(); ++i) advanceTree(*n.children()[i], dt);
+}
+
+void Engine::tick(double dt) {
+    if (!loopRunning_ || ended_) return;
+    ++frames_;
+    inPass_ = true;
+    Scene* leaving = fade_.active ? fade_.leaving.get() : nullptr;
+    Scene* top = runningScene();
+    if (leaving) advanceTree(*leaving, dt);
+    if (top) advanceTree(*top, dt);
+    if (fade_.active) {
+        fade_.elapsed += dt;
+        if (fade_.elapsed + kTimeEpsilon >= fade_.duration) {
+            fade_.leaving->markDying();
+            graveyard_.push_back(std::move(fade_.leaving));
+            fade_ = {};
+        }
+    }
+    inPass_ = false;
+    applyRequests();
+    sweep();
+}
+
+void Engine::purgeClaims() {
+    std::erase_if(claims_, [](Node* n) { return n->dying(); });
+}
+
+void Engine::sweep() {
+    purgeClaims();
+    graveyard_.clear();
+    if (fade_.leaving) fade_.leaving->reapDead();
+    for (auto& s : stack_) s->reapDead();
+}
+
+bool Engine::acceptsInput() const { return loopRunning_ && !ended_ && !fade_.active && !stack_.empty(); }
+
+namespace {
+
+// Front-most first: the reverse of drawing order (children below z 0, the node, the rest).
+void collectFrontToBack(Node& n, std::vector<Node*>& out, bool wantTouch) {
+    if (n.dying() || !n.visible()) return;
+    const auto& order = n.drawOrder();
+    auto it = order.rbegin();
+    for (; it != order.rend() && (*it)->z() >= 0; ++it) collectFrontToBack(**it, out, wantTouch);
+    if (wantTouch ? n.touchHandler() != nullptr : static_cast<bool>(n.keyHandler())) out.push_back(&n);
+    for (; it != order.rend(); ++it) collectFrontToBack(**it, out, wantTouch);
+}
+
+}  // namespace
+
+void Engine::touchDown(Vec2 p) {
+    if (!claims_.empty()) return;  // one touch at a time
+    if (!acceptsInput()) return;
+    scratch_.clear();
+    Scene* scene = runningScene();
+    collectFrontToBack(*scene, scratch_, true);
+    for (Node* n : scratch_) {
+        if (n->dying() || !n->touchHandler()) continue;
+        TouchHandler& h = *n->touchHandler();
+        const bool claimed = h.down(p);
+        if (claimed) claims_.push_back(n);
+        if ((claimed && h.swallows) || runningScene() != scene || fade_.active) break;
+    }
+    applyRequests();
+    sweep();
+}
+
+void Engine::touchMove(Vec2 p) {
+    if (claims_.empty() || !acceptsInput()) return;
+    for (size_t i = 0; i < claims_.size(); ++i)
+        if (!claims_[i]->dying() && claims_[i]->touchHandler()) claims_[i]->touchHandler()->move(p);
+    applyRequests();
+    sweep();
+}
+
+void Engine::touchUp(Vec2 p) {
+    if (claims_.empty()) return;
+    if (acceptsInput()) {
+        for (size_t i = 0; i < claims_.size(); ++i)
+            if (!claims_[i]->dying() && claims_[i]->touchHandler()) claims_[i]->touchHandler()->up(p);
+    }
+    claims_.clear();
+    applyRequests();
+    sweep();
+}
+
+void Engine::keyUp(int key) {
+    if (!acceptsInput()) return;
+    scratch_.clear();
+    Scene* scene = runningScene();
+    collectFrontToBack(*scene, scratch_, false);
+    for (Node* n : scratch_) {
+        if (runningScene() != scene || fade_.active) break;
+        if (!n->dying() && n->keyHandler()) n->keyHandler()(key);
+    }
+    applyRequests();
+    sweep();
+}
+
+}  // namespace eng

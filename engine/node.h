@@ -1,0 +1,174 @@
+// The node tree: position, z-order, scale, rotation, opacity, tint and visibility, with the
+// node's own timed actions and timers. A parent owns its children; everything else holds
+// plain, non-owning pointers. A node's actions and timers die with it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actions.h"
+#include "geometry.h"
+
+namespace eng {
+
+class Engine;
+struct TouchHandler;
+
+class Node {
+public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // Kind shown in tree dumps: "node", "picture", "button", "menu", "label", "emitter", "layer".
+    virtual const char* kind() const { return "node"; }
+
+    // --- tree ---
+    template <class T>
+    T* add(std::unique_ptr<T> child, int z = 0) {
+        T* raw = child.get();
+        adopt(std::move(child), z);
+        return raw;
+    }
+    // Removal is carried out at the next safe point; until then the node is inert.
+    void removeFromParent();
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    // Children in drawing order: by z, ties in the order of adding.
+    const std::vector<Node*>& drawOrder() const;
+    bool dying() const { return dying_; }
+
+    // --- placement ---
+    Vec2 position() const { return position_; }
+    void setPosition(Vec2 p) { position_ = p; }
+    int z() const { return z_; }
+    void setZ(int z);
+    float scale() const { return scale_; }
+    void setScale(float s) { scale_ = s; }
+    float rotation() const { return rotation_; }  // degrees, clockwise
+    void setRotation(float degrees) { rotation_ = degrees; }
+    Vec2 anchor() const { return anchor_; }
+    void setAnchor(Vec2 a) { anchor_ = a; }
+    Size contentSize() const { return size_; }
+    void setContentSize(Size s) { size_ = s; }
+
+    // --- look ---
+    int opacity() const { return opacity_; }
+    void setOpacity(int o);
+    bool visible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+    void show() { visible_ = true; }
+    void hide() { visible_ = false; }
+    Color tint() const { return tint_; }
+    void setTint(Color c) { tint_ = c; }
+    // Visible itself and through every ancestor.
+    bool visibleInTree() const;
+
+    // --- geometry ---
+    // The outline in the parent's space: content box around the anchor, scaled and rotated.
+    Rect boundingBox() const;
+    // Maps this node's own space (origin at its content box's lower-left corner) to the parent's.
+    Affine toParent() const;
+    Affine toWorld() const;
+    Vec2 worldPosition() const;
+    Vec2 toLocal(Vec2 world) const;
+
+    // --- actions and timers ---
+    void run(ActionPtr action);
+    void stopActions();
+    size_t runningActions() const;
+    // A periodic call-back every `interval` seconds, first after one interval.
+    void every(double interval, std::function<void()> fn);
+    void stopTimers();
+    // Stops every action and timer of this node and all its descendants.
+    void stopEverything();
+    // Advances this node's actions, then its timers, by one frame.
+    void advance(double dt);
+    // Per-frame work of the node itself (particles); runs after its actions and timers.
+    virtual void simulate(double dt) { (void)dt; }
+
+    // --- input ---
+    TouchHandler* touchHandler() const { return touch_.get(); }
+    void setTouchHandler(std::unique_ptr<TouchHandler> h);
+    const std::function<void(int key)>& keyHandler() const { return onKeyUp_; }
+    void setKeyHandler(std::function<void(int key)> fn) { onKeyUp_ = std::move(fn); }
+
+    // Engine bookkeeping.
+    void markDying();
+    void reapDead();
+
+private:
+    void adopt(std::unique_ptr<Node> child, int z);
+
+    struct ActionSlot {
+        ActionPtr action;
+        std::uint32_t epoch;
+        bool started = false;
+        bool finished = false;
+    };
+    struct TimerSlot {
+        std::function<void()> fn;
+        double interval;
+        double elapsed;
+        std::uint32_t epoch;
+        bool finished = false;
+    };
+
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool drawOrderDirty_ = false;
+    std::uint32_t arrival_ = 0;
+    std::uint32_t nextArrival_ = 0;
+    bool dying_ = false;
+    bool hasDeadChildren_ = false;
+
+    Vec2 position_{};
+    int z_ = 0;
+    float scale_ = 1;
+    float rotation_ = 0;
+    Vec2 anchor_{0.5f, 0.5f};
+    Size size_{};
+    int opacity_ = 255;
+    bool visible_ = true;
+    Color tint_ = kWhite;
+
+    std::vector<ActionSlot> actions_;
+    std::vector<TimerSlot> timers_;
+    std::uint32_t actionEpoch_ = 0;
+    std::uint32_t timerEpoch_ = 0;
+
+    std::unique_ptr<TouchHandler> touch_;
+    std::function<void(int key)> onKeyUp_;
+
+    friend class ActionEpochProbe;
+
+public:
+    // Changes whenever this node's actions are stopped; lets a running composite notice.
+    std::uint32_t actionEpoch() const { return actionEpoch_ + (dying_ ? 0x80000000u : 0u); }
+};
+
+// Keeps the origin of its own space at its position: full-screen containers such as a
+// scene's layer or a button menu, whose children use design-space positions.
+class Layer : public Node {
+public:
+    Layer();
+    const char* kind() const override { return "layer"; }
+};
+
+// The root of one screen of the game, named after the class that built it.
+class Scene : public Node {
+public:
+    explicit Scene(std::string name);
+    const std::string& name() const { return name_; }
+    const char* kind() const override { return "scene"; }
+
+private:
+    std::string name_;
+};
+
+}  // namespace eng

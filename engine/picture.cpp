@@ -1,0 +1,17 @@
+#include "picture.h"
+
+#include "engine.h"
+#include "texture_cache.h"
+
+namespace eng {
+
+Picture::Picture(const std::string& file) : texture_(&engine().textures().get(file)) {
+    setContentSize(texture_->size);
+}
+
+void Picture::setPicture(const std::string& file) {
+    texture_ = &engine().textures().get(file);
+    setContentSize(texture_->size);
+}
+
+}  // namespace eng

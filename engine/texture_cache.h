@@ -1,0 +1,57 @@
+// Pictures loaded from the data folder, each file once. A file that is missing or cannot be
+// read becomes a fixed-size placeholder, with one warning line on stderr.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "geometry.h"
+
+namespace eng {
+
+struct Texture {
+    std::string file;
+    Size size;
+    bool placeholder = false;
+    void* handle = nullptr;  // the drawing backend's own texture, if any
+};
+
+inline constexpr Size kPlaceholderSize{64, 64};
+
+// Turns a file into a texture; the headless loader only reads the picture's size.
+class ImageLoader {
+public:
+    virtual ~ImageLoader() = default;
+    // Fills `out` (size, handle); false when the file cannot be read as a picture.
+    virtual bool load(const std::string& path, Texture& out) = 0;
+    virtual void release(Texture& t) { (void)t; }
+};
+
+class TextureCache {
+public:
+    TextureCache(std::string dataDir, ImageLoader& loader);
+    ~TextureCache();
+    const Texture& get(const std::string& file);
+    const std::string& dataDir() const { return dataDir_; }
+    std::string path(const std::string& file) const;
+    // How many times each file was read from disk (always 1 per file).
+    int loads(const std::string& file) const;
+    size_t size() const { return cache_.size(); }
+
+private:
+    std::string dataDir_;
+    ImageLoader& loader_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> cache_;
+    std::unordered_map<std::string, int> loads_;
+};
+
+// Reads the width and height from a PNG or JPEG file's header.
+bool readImageSize(const std::string& path, Size& out);
+
+class HeaderImageLoader : public ImageLoader {
+public:
+    bool load(const std::string& path, Texture& out) override { return readImageSize(path, out.size); }
+};
+
+}  // namespace eng

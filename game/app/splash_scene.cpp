@@ -1,0 +1,23 @@
+#include "splash_scene.h"
+
+#include "app/positions.h"
+#include "app/scene_helpers.h"
+#include "bridge/private_message.h"
+#include "menus/home.h"
+
+eng::Picture* spritebg = nullptr;
+
+std::unique_ptr<eng::Scene> SplashScene::createScene() { return makeSceneWith<SplashScene>("SplashScene"); }
+
+SplashScene::~SplashScene() { spritebg = nullptr; }
+
+bool SplashScene::init() {
+    spritebg = add(eng::Picture::make("Splash.png"), 1);
+    spritebg->setPosition(positions::kCentre);
+    // A move to its own place serves as the 1.5 s wait, counted in frame time.
+    spritebg->run(eng::sequence(eng::moveTo(positions::kCentre, 1.5), eng::call([] {
+        privateMessage("showSlot1");
+        eng::engine().replace(Home::createScene(), 0.8);
+    })));
+    return true;
+}

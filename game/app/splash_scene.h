@@ -1,0 +1,15 @@
+// The first scene: the splash picture for 1.5 s, then the home menu.
+#pragma once
+
+#include <memory>
+
+#include "engine/picture.h"
+
+extern eng::Picture* spritebg;
+
+class SplashScene : public eng::Layer {
+public:
+    static std::unique_ptr<eng::Scene> createScene();
+    ~SplashScene() override;
+    bool init();
+};

@@ -1,0 +1,41 @@
+#include "reward_video.h"
+
+#include "app/animals.h"
+#include "app/positions.h"
+#include "app/scene_helpers.h"
+#include "bridge/private_message.h"
+#include "engine/settings.h"
+#include "engine/text_label.h"
+
+std::unique_ptr<eng::Scene> Reward_Video::createScene() { return makeSceneWith<Reward_Video>("Reward_Video"); }
+
+bool Reward_Video::init() {
+    run(eng::sequence(eng::delay(0.5), eng::call([this] { leave(); })));
+    return true;
+}
+
+// Leaves once: a result and the 0.5 s wait ending in the same frame must not pop twice.
+void Reward_Video::leave() {
+    if (leaving_) return;
+    leaving_ = true;
+    eng::engine().pop();
+}
+
+void Reward_Video::gameTestMethod(eng::Node* element, const ResultMap* value) {
+    (void)element;
+    if (!value || leaving_) return;
+    const auto it = value->find("test_response");
+    const std::string s = it == value->end() ? std::string() : it->second;
+    auto label = eng::TextLabel::make(s, {.font = "Arial", .size = 24, .color = eng::kWhite, .align = eng::TextAlign::Center});
+    label->setPosition(positions::kCentre);
+    add(std::move(label), 11);
+    eng::SettingsStore& store = eng::engine().settings();
+    if (s == "video_watched") {
+        privateMessage("showSlot3");
+        store.setBool(keys::kVideoWatched, true);
+        store.setInt(keys::kPendingCoins, 100);
+    } else {
+        store.setBool(keys::kVideoWatched, false);
+    }
+    leave();
+}

@@ -1,0 +1,23 @@
+// The rewarded-video scene: pushed over the dress-up stage, it leaves by itself after 0.5 s,
+// or when a video source delivers its result to `gameTestMethod`.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/node.h"
+
+using ResultMap = std::map<std::string, std::string>;
+
+class Reward_Video : public eng::Layer {
+public:
+    static std::unique_ptr<eng::Scene> createScene();
+    bool init();
+    // The result handler; `value` is null when the result is not a keyed map.
+    void gameTestMethod(eng::Node* element, const ResultMap* value);
+
+private:
+    void leave();
+    bool leaving_ = false;
+};

@@ -1,0 +1,203 @@
+// Timing and ownership of timed actions, timers and scene changes.
+#include <gtest/gtest.h>
+
+#include "engine/actions.h"
+#include "engine/picture.h"
+#include "test_support.h"
+
+using namespace eng;
+
+namespace {
+
+struct Actions : ::testing::Test {
+    test::BareEngine e;
+    Node* node() {
+        if (!n) n = e.scene().add(std::make_unique<Node>());
+        return n;
+    }
+    Node* n = nullptr;
+};
+
+TEST_F(Actions, SequenceCarriesLeftOverTimeAcrossFrames) {
+    int frameOfCall = -1, frame = 0;
+    node()->run(sequence(moveBy({30, 0}, 0.3), moveBy({0, 30}, 0.3), call([&] { frameOfCall = frame; })));
+    for (frame = 1; frame <= 40; ++frame) e.frames(1);
+    EXPECT_EQ(frameOfCall, 36);
+    EXPECT_FLOAT_EQ(node()->position().x, 30);
+    EXPECT_FLOAT_EQ(node()->position().y, 30);
+}
+
+TEST_F(Actions, SequenceEndsAtTheSameTimeWhateverTheFrameLength) {
+    for (double dt : {1.0 / 60, 1.0 / 30, 0.07, 0.25}) {
+        test::BareEngine fresh;
+        Node* m = fresh.scene().add(std::make_unique<Node>());
+        double t = 0, calledAt = -1;
+        m->run(sequence(delay(0.3), delay(0.3), call([&] { calledAt = t; })));
+        while (t < 1.0) {
+            t += dt;
+            fresh.engine->tick(dt);
+        }
+        EXPECT_GE(calledAt, 0.6 - 1e-9) << dt;
+        EXPECT_LT(calledAt, 0.6 + dt) << dt;
+    }
+}
+
+TEST_F(Actions, ForeverLoopDoesNotDrift) {
+    node()->run(forever(sequence(moveBy({20, 0}, 0.3), moveBy({-20, 0}, 0.3))));
+    node()->run(forever(sequence(scaleTo(1.2f, 0.3), scaleTo(1.0f, 0.3))));
+    e.frames(36 * 100);
+    EXPECT_NEAR(node()->position().x, 0, 1e-3);
+    EXPECT_NEAR(node()->scale(), 1.0f, 1e-5);
+    e.frames(18);
+    EXPECT_NEAR(node()->position().x, 20, 1e-3);
+    EXPECT_NEAR(node()->scale(), 1.2f, 1e-5);
+}
+
+TEST_F(Actions, StartValuesAreReadWhenTheStepStarts) {
+    node()->setPosition({100, 100});
+    node()->run(sequence(delay(0.5), moveTo({200, 100}, 0.5)));
+    e.frames(10);
+    node()->setPosition({0, 100});  // moved by someone else before the move starts
+    e.frames(35);
+    EXPECT_FLOAT_EQ(node()->position().x, 100);  // half-way from 0 to 200
+    e.frames(15);
+    EXPECT_FLOAT_EQ(node()->position().x, 200);
+}
+
+TEST_F(Actions, SimultaneousMovesAddUp) {
+    node()->setPosition({0, 0});
+    node()->run(moveTo({100, 0}, 2.0));
+    node()->run(repeat(5, sequence(moveBy({0, 7}, 0.2), moveBy({0, -7}, 0.2))));
+    e.frames(12);
+    EXPECT_NEAR(node()->position().y, 7, 1e-4);
+    EXPECT_NEAR(node()->position().x, 10, 1e-3);
+    e.frames(108);
+    EXPECT_NEAR(node()->position().x, 100, 1e-3);
+    EXPECT_NEAR(node()->position().y, 0, 1e-3);
+}
+
+TEST_F(Actions, TintScaleRotateReachTheirEnds) {
+    node()->run(together(tintTo({128, 128, 128}, 0.2), scaleTo(0.0f, 0.5), rotateBy(360, 1.0)));
+    e.frames(6);
+    EXPECT_EQ(node()->tint().r, 192);
+    e.frames(60);
+    EXPECT_EQ(node()->tint(), (Color{128, 128, 128}));
+    EXPECT_EQ(node()->scale(), 0.0f);
+    EXPECT_FLOAT_EQ(node()->rotation(), 360);
+    EXPECT_EQ(node()->runningActions(), 0u);
+}
+
+TEST_F(Actions, CallBackRunsInTheFrameItsStepIsReached) {
+    int calls = 0;
+    node()->run(sequence(delay(0.5), call([&] { ++calls; })));
+    e.frames(29);
+    EXPECT_EQ(calls, 0);
+    e.frames(1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Actions, CallBackOfARemovedNodeNeverRuns) {
+    int calls = 0;
+    node()->run(sequence(delay(0.2), call([&] { ++calls; })));
+    Node* other = e.scene().add(std::make_unique<Node>());
+    other->run(sequence(delay(0.1), call([this] { n->removeFromParent(); })));
+    e.frames(30);
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(e.scene().children().size() == 1);
+}
+
+TEST_F(Actions, CallBackRemovingItsOwnNodeStopsTheRest) {
+    int after = 0;
+    node()->run(sequence(call([this] { n->removeFromParent(); }), call([&] { ++after; })));
+    node()->run(sequence(delay(0.1), call([&] { ++after; })));
+    e.frames(20);
+    EXPECT_EQ(after, 0);
+    EXPECT_TRUE(e.scene().children().empty());
+}
+
+TEST_F(Actions, StoppingActionsInsideACallBackEndsTheSequence) {
+    int after = 0;
+    node()->run(sequence(call([this] { n->stopActions(); }), call([&] { ++after; })));
+    e.frames(2);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(node()->runningActions(), 0u);
+}
+
+TEST_F(Actions, ActionsAddedDuringAPassStartNextFrame) {
+    int secondRanAt = -1, frame = 0;
+    node()->run(call([&] { n->run(call([&] { secondRanAt = frame; })); }));
+    for (frame = 1; frame <= 3; ++frame) e.frames(1);
+    EXPECT_EQ(secondRanAt, 2);
+}
+
+TEST_F(Actions, TimerFiresEveryIntervalAndStopsWithItsSubtree) {
+    int fires = 0;
+    Node* child = node()->add(std::make_unique<Node>());
+    child->every(0.2, [&] { ++fires; });
+    e.frames(60);
+    EXPECT_EQ(fires, 5);
+    node()->stopEverything();
+    e.frames(60);
+    EXPECT_EQ(fires, 5);
+}
+
+TEST_F(Actions, StoppedFrameLoopFreezesAWait) {
+    int calls = 0;
+    node()->run(sequence(delay(0.5), call([&] { ++calls; })));
+    e.frames(15);
+    e.engine->stopLoop();
+    e.frames(300);
+    EXPECT_EQ(calls, 0);
+    e.engine->startLoop();
+    e.frames(14);
+    EXPECT_EQ(calls, 0);
+    e.frames(1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Scenes, CallBackThatReplacesTheSceneIsSafeAndTheFadeTimesHold) {
+    test::BareEngine e;
+    Scene* first = &e.scene();
+    int laterCalls = 0;
+    Node* n = first->add(std::make_unique<Node>());
+    n->run(sequence(call([] { engine().replace(std::make_unique<Scene>("Next"), 1.0); }), delay(2.0),
+                    call([&] { ++laterCalls; })));
+    e.frames(1);
+    EXPECT_EQ(e.engine->runningScene()->name(), "Next");
+    EXPECT_TRUE(e.engine->fading());
+    e.frames(59);
+    EXPECT_TRUE(e.engine->fading());
+    e.frames(1);
+    EXPECT_FALSE(e.engine->fading());
+    e.frames(200);
+    EXPECT_EQ(laterCalls, 0);  // the old scene was destroyed with its actions
+}
+
+TEST(Scenes, NewSceneRunsFromTheFrameAfterTheRequestAndTheOldOneDuringTheFade) {
+    test::BareEngine e;
+    int oldTicks = 0, newCalledAt = -1, frame = 0;
+    e.scene().add(std::make_unique<Node>())->run(forever(sequence(delay(1.0 / 60), call([&] { ++oldTicks; }))));
+    auto next = std::make_unique<Scene>("Next");
+    next->add(std::make_unique<Node>())->run(sequence(delay(0.5), call([&] { newCalledAt = frame; })));
+    e.engine->replace(std::move(next), 0.8);
+    for (frame = 1; frame <= 60; ++frame) e.frames(1);
+    EXPECT_EQ(newCalledAt, 30);
+    EXPECT_EQ(oldTicks, 48);
+}
+
+TEST(Scenes, PushedScenePausesTheCoveredOneUntilPopped) {
+    test::BareEngine e;
+    int ticks = 0;
+    e.scene().add(std::make_unique<Node>())->every(1.0 / 60, [&] { ++ticks; });
+    e.frames(10);
+    auto top = std::make_unique<Scene>("Top");
+    top->add(std::make_unique<Node>())->run(sequence(delay(0.5), call([] { engine().pop(); })));
+    e.engine->push(std::move(top));
+    e.frames(30);
+    EXPECT_EQ(e.engine->runningScene()->name(), "Test");
+    EXPECT_EQ(ticks, 10);
+    e.frames(5);
+    EXPECT_EQ(ticks, 15);
+}
+
+}  // namespace
