@@ -1,0 +1,27 @@
+#include "coin_counter.h"
+
+#include <climits>
+
+#include "app/positions.h"
+
+CoinCounter buildCoinCounter(eng::Node& layer, eng::Vec2 plate, int coins, const std::string& font) {
+    CoinCounter c;
+    c.coinSprite = layer.add(eng::Picture::make("c_coin.png"), 50);
+    c.coinSprite->setPosition(positions::kCentre);
+    c.coinSprite->hide();
+    c.coinMenu = layer.add(eng::Picture::make("c_coin_menu.png"), 50);
+    c.coinMenu->setPosition(plate);
+    c.coinParticle = layer.add(eng::Emitter::make("p_coin.plist"), 50);
+    c.coinParticle->setPosition(positions::kCentre);
+    c.coinParticle->stop();
+    c.coinLabel = layer.add(eng::TextLabel::make(std::to_string(coins), {.font = font, .size = 32, .color = eng::kBlack,
+                                                                          .align = eng::TextAlign::Left}),
+                            55);
+    c.coinLabel->setPosition(plate + eng::Vec2{25, -2});
+    return c;
+}
+
+int addCoins(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}

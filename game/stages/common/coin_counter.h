@@ -1,0 +1,23 @@
+// The coin counter every stage builds: a plate, a flying coin, a label and a sparkle emitter.
+#pragma once
+
+#include <string>
+
+#include "engine/emitter.h"
+#include "engine/picture.h"
+#include "engine/text_label.h"
+
+struct CoinCounter {
+    eng::Picture* coinSprite = nullptr;
+    eng::Picture* coinMenu = nullptr;
+    eng::Emitter* coinParticle = nullptr;
+    eng::TextLabel* coinLabel = nullptr;
+};
+
+// Adds, in this order: the hidden coin "c_coin.png" at the centre (z 50), the plate
+// "c_coin_menu.png" at `plate` (z 50), the stopped emitter "p_coin.plist" at the centre (z 50)
+// and the label with `coins` in `font` at size 32, black, at `plate` + (25, -2) (z 55).
+CoinCounter buildCoinCounter(eng::Node& layer, eng::Vec2 plate, int coins, const std::string& font);
+
+// a + b, held within the int range.
+int addCoins(int a, int b);
