@@ -42,6 +42,7 @@ Runner::Runner(Options options)
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, loader_);
     store_ = std::make_unique<eng::SettingsStore>(temporary ? tempPath_ : options_.settingsPath,
                                                   temporary ? eng::SettingsStore::Sync::Normal : eng::SettingsStore::Sync::Full);
+    for (const auto& [key, value] : options_.presetInts) store_->setInt(key, value);
     store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) {
         auto j = log_.begin("set").key("key").str(key).key("value");
         if (isBool) j.boolean(value != 0);

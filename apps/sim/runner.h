@@ -23,6 +23,8 @@ struct Options {
     std::string settingsPath;  // empty: a fresh temporary store, deleted afterwards
     std::optional<unsigned> seed;
     std::string start;  // a scene to run in place of the splash
+    // Saved integers written before launch, as an earlier run would have left them (tests).
+    std::vector<std::pair<std::string, int>> presetInts;
     std::FILE* out = stdout;
 };
 
