@@ -1,0 +1,142 @@
+// The settings store: defaults, persistence, batches, and damaged files kept aside.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/settings.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using eng::SettingsStore;
+
+namespace {
+
+std::vector<fs::path> asideFiles(const test::TempDir& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos &&
+            e.path().extension() != ".db-wal" && e.path().string().find("-wal") == std::string::npos &&
+            e.path().string().find("-shm") == std::string::npos)
+            out.push_back(e.path());
+    return out;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
+
+TEST(Settings, ReadsDefaultsUntilWrittenAndPersistsAcrossInstances) {
+    test::TempDir dir;
+    const auto path = dir.file("s.db");
+    {
+        SettingsStore s(path);
+        EXPECT_EQ(s.getInt("coin", 7), 7);
+        EXPECT_TRUE(s.getBool("Video_Watched", true));
+        s.setInt("coin", 40);
+        s.setBool("Video_Watched", false);
+        EXPECT_EQ(s.getInt("coin", 0), 40);  // visible at once
+    }
+    SettingsStore again(path);
+    EXPECT_EQ(again.getInt("coin", 0), 40);
+    EXPECT_FALSE(again.getBool("Video_Watched", true));
+    EXPECT_TRUE(again.movedAside().empty());
+}
+
+TEST(Settings, EveryWriteIsOnDiskAtOnceWithoutFlush) {
+    test::TempDir dir;
+    const auto path = dir.file("s.db");
+    SettingsStore s(path);
+    s.setInt("coin", 10);
+    SettingsStore reader(path);  // a second connection sees it before the first closes
+    EXPECT_EQ(reader.getInt("coin", 0), 10);
+}
+
+TEST(Settings, BatchCommitsAllOrNothing) {
+    test::TempDir dir;
+    const auto path = dir.file("s.db");
+    SettingsStore s(path);
+    {
+        SettingsStore::Batch batch(s);
+        s.setInt("coin", 150);
+        s.setInt("camel1", 50);
+        SettingsStore midway(path);
+        EXPECT_EQ(midway.getInt("coin", 0), 0);  // nothing reached the file yet
+    }
+    SettingsStore after(path);
+    EXPECT_EQ(after.getInt("coin", 0), 150);
+    EXPECT_EQ(after.getInt("camel1", 0), 50);
+}
+
+TEST(Settings, ReportsEveryWriteButTouchesTheFileOnlyOnChange) {
+    test::TempDir dir;
+    const auto path = dir.file("s.db");
+    SettingsStore s(path);
+    int writes = 0;
+    s.onWrite = [&](const std::string&, std::int64_t, bool) { ++writes; };
+    s.setInt("coin", 5);
+    const auto walSize = fs::file_size(path + "-wal");
+    s.setInt("coin", 5);
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(fs::file_size(path + "-wal"), walSize);
+}
+
+struct Damage {
+    const char* name;
+    std::string bytes;
+};
+
+TEST(Settings, DamagedFilesAreKeptAsideAndAFreshStoreStarts) {
+    const std::vector<Damage> cases = {
+        {"random bytes", std::string(4096, '\x5a')},
+        {"all zeros", std::string(8192, '\0')},
+        {"text", "coin=100\n"},
+        {"truncated header", std::string("SQLite format 3\0", 16) + std::string(50, '\x01')},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const auto path = dir.file("s.db");
+        writeBytes(path, c.bytes);
+        SettingsStore s(path);
+        const auto aside = asideFiles(dir);
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(fs::file_size(aside[0]), c.bytes.size()) << c.name;  // kept whole
+        EXPECT_EQ(s.getInt("coin", 3), 3) << c.name;
+        s.setInt("coin", 9);
+        EXPECT_EQ(SettingsStore(path).getInt("coin", 0), 9) << c.name;
+    }
+}
+
+TEST(Settings, ForeignDatabaseAndOutOfRangeValues) {
+    test::TempDir dir;
+    const auto foreign = dir.file("foreign.db");
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(foreign.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE settings (a TEXT); INSERT INTO settings VALUES ('x')", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    SettingsStore s(foreign);
+    EXPECT_FALSE(s.movedAside().empty());
+
+    const auto ours = dir.file("ours.db");
+    { SettingsStore make(ours); make.setInt("seed", 1); }
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(ours.c_str(), &db);
+        sqlite3_exec(db,
+                     "INSERT INTO settings VALUES ('big', 'int', 9999999999), ('small', 'int', -9999999999),"
+                     " ('word', 'int', 'abc')",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    SettingsStore t(ours);
+    EXPECT_EQ(t.getInt("big", 0), INT_MAX);
+    EXPECT_EQ(t.getInt("small", 0), INT_MIN);
+    EXPECT_EQ(t.getInt("word", 4), 4);
+}
+
+}  // namespace
