@@ -11,7 +11,8 @@ namespace {
 // A step of fixed length that maps its progress t in [0, 1] onto the target.
 class Timed : public Action {
 public:
-    explicit Timed(double seconds) : duration_(std::max(0.0, seconds)) {}
+    explicit Timed(double seconds)
+        : duration_(std::max(0.0, seconds)), perSecond_(duration_ > 0 ? 1.0 / duration_ : 0.0) {}
     void start(Node& n) final {
         elapsed_ = 0;
         begin(n);
@@ -26,7 +27,7 @@ public:
         }
         elapsed_ += dt;
         dt = 0;
-        update(n, elapsed_ / duration_);
+        update(n, elapsed_ * perSecond_);
         return false;
     }
 
@@ -36,6 +37,7 @@ protected:
 
 private:
     double duration_;
+    double perSecond_;
     double elapsed_ = 0;
 };
 
@@ -113,6 +115,7 @@ public:
         if (fn_) fn_();
         return true;
     }
+    bool callsBack() const override { return true; }
 
 private:
     std::function<void()> fn_;
@@ -120,7 +123,10 @@ private:
 
 class Sequence : public Action {
 public:
-    explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {}
+    explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {
+        calls_ = std::any_of(steps_.begin(), steps_.end(), [](const ActionPtr& a) { return a->callsBack(); });
+    }
+    bool callsBack() const override { return calls_; }
     void start(Node&) override {
         index_ = 0;
         started_ = false;
@@ -134,7 +140,7 @@ public:
                 s.start(n);
             }
             if (!s.step(n, dt)) return false;
-            if (n.actionEpoch() != epoch) return true;  // a call-back stopped us
+            if (calls_ && n.actionEpoch() != epoch) return true;  // a call-back stopped us
             ++index_;
             started_ = false;
         }
@@ -145,11 +151,15 @@ private:
     std::vector<ActionPtr> steps_;
     size_t index_ = 0;
     bool started_ = false;
+    bool calls_ = false;
 };
 
 class Together : public Action {
 public:
     explicit Together(std::vector<ActionPtr> parts) : parts_(std::move(parts)), done_(parts_.size()) {}
+    bool callsBack() const override {
+        return std::any_of(parts_.begin(), parts_.end(), [](const ActionPtr& a) { return a->callsBack(); });
+    }
     void start(Node& n) override {
         std::fill(done_.begin(), done_.end(), false);
         for (auto& p : parts_) p->start(n);
@@ -177,7 +187,8 @@ private:
 
 class Repeat : public Action {
 public:
-    Repeat(int times, ActionPtr body) : times_(times), body_(std::move(body)) {}
+    Repeat(int times, ActionPtr body) : times_(times), body_(std::move(body)), calls_(body_->callsBack()) {}
+    bool callsBack() const override { return calls_; }
     void start(Node& n) override {
         count_ = 0;
         if (times_ != 0) body_->start(n);
@@ -187,7 +198,7 @@ public:
         while (times_ < 0 || count_ < times_) {
             const double before = dt;
             if (!body_->step(n, dt)) return false;
-            if (n.actionEpoch() != epoch) return true;
+            if (calls_ && n.actionEpoch() != epoch) return true;
             ++count_;
             if (times_ >= 0 && count_ >= times_) return true;
             body_->start(n);
@@ -200,6 +211,7 @@ private:
     int times_;  // negative: forever
     int count_ = 0;
     ActionPtr body_;
+    bool calls_;
 };
 
 }  // namespace

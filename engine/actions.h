@@ -24,6 +24,8 @@ public:
     virtual void start(Node& target) { (void)target; }
     // Advances by up to `dt` seconds; subtracts the time used; true once finished.
     virtual bool step(Node& target, double& dt) = 0;
+    // Whether stepping may run game code (a call-back), which can stop the node's actions.
+    virtual bool callsBack() const { return false; }
 };
 
 using ActionPtr = std::unique_ptr<Action>;

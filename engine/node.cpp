@@ -148,7 +148,7 @@ void Node::advance(double dt) {
             sweepActions = true;
         }
     }
-    if (!dying_) {
+    if (!dying_ && !timers_.empty()) {
         const size_t timerCount = timers_.size();
         for (size_t i = 0; i < timerCount && !dying_; ++i) {
             if (timers_[i].epoch != timerEpoch_) continue;
