@@ -158,13 +158,25 @@ void SettingsStore::setInt(const std::string& key, int value) { set(key, value, 
 void SettingsStore::setBool(const std::string& key, bool value) { set(key, value ? 1 : 0, true); }
 
 void SettingsStore::set(const std::string& key, std::int64_t v, bool isBool) {
-    if (onWrite) onWrite(key, v, isBool);
-    auto it = values_.find(key);
-    if (it != values_.end() && it->second.v == v && it->second.isBool == isBool) return;
     const Value value{v, isBool};
-    values_[key] = value;
-    pending_[key] = value;
-    if (batchDepth_ == 0) flush();
+    if (onWrite) notes_.emplace_back(key, value);
+    auto it = values_.find(key);
+    const bool changed = it == values_.end() || it->second.v != v || it->second.isBool != isBool;
+    if (changed) {
+        values_[key] = value;
+        pending_[key] = value;
+    }
+    if (batchDepth_ > 0) return;
+    if (changed) flush();
+    notify();
+}
+
+void SettingsStore::notify() {
+    if (notes_.empty()) return;
+    auto notes = std::move(notes_);
+    notes_.clear();
+    if (onWrite)
+        for (const auto& [k, v] : notes) onWrite(k, v.v, v.isBool);
 }
 
 bool SettingsStore::persist(const std::string& key, const Value& v) {
@@ -208,7 +220,9 @@ void SettingsStore::warnOnce(const std::string& what) {
 
 SettingsStore::Batch::Batch(SettingsStore& s) : store_(s) { ++store_.batchDepth_; }
 SettingsStore::Batch::~Batch() {
-    if (--store_.batchDepth_ == 0) store_.flush();
+    if (--store_.batchDepth_ > 0) return;
+    store_.flush();
+    store_.notify();
 }
 
 }  // namespace eng

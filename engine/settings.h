@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,7 +50,8 @@ public:
         SettingsStore& store_;
     };
 
-    // Told of every write the game makes, also one that leaves the value as it was.
+    // Told of every write the game makes, also one that leaves the value as it was, once the
+    // write is committed (inside a batch: when the batch is).
     std::function<void(const std::string& key, std::int64_t value, bool isBool)> onWrite;
 
     const std::string& path() const { return path_; }
@@ -70,6 +73,7 @@ private:
     void moveAside(const std::string& why);
     bool persist(const std::string& key, const Value& v);
     void warnOnce(const std::string& what);
+    void notify();
 
     std::string path_;
     Sync sync_;
@@ -77,6 +81,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     std::unordered_map<std::string, Value> values_;
     std::unordered_map<std::string, Value> pending_;
+    std::vector<std::pair<std::string, Value>> notes_;
     int batchDepth_ = 0;
     bool warned_ = false;
     std::string movedAside_;
