@@ -101,13 +101,15 @@ bool SettingsStore::openFile() {
     }
     sqlite3_busy_timeout(db_, 2000);
     bool hasTable = false, otherTables = false;
-    const bool readable = exec(db_, "PRAGMA journal_mode = WAL") || memory;
+    // Checked before anything is written, so that a damaged file is kept exactly as it was.
     auto check = [&]() -> std::string {
-        if (!readable) return "not a settings database";
         sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return "not a settings database";
+        }
         std::string result = "integrity check failed";
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_step(st) == SQLITE_ROW) {
             const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             if (t && std::string(t) == "ok") result.clear();
         }
@@ -115,6 +117,7 @@ bool SettingsStore::openFile() {
         if (!result.empty()) return result;
         if (!schemaIsOurs(db_, hasTable, otherTables)) return "unexpected settings table";
         if (!hasTable && otherTables) return "a database of another program";
+        if (!memory && !exec(db_, "PRAGMA journal_mode = WAL")) return "not a settings database";
         return {};
     };
     if (const std::string why = check(); !why.empty()) {
