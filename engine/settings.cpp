@@ -221,6 +221,12 @@ void SettingsStore::warnOnce(const std::string& what) {
     std::fprintf(stderr, "warning: %s\n", what.c_str());
 }
 
+void SettingsStore::setPageLimit(int pages) {
+    if (!db_) return;
+    const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages > 0 ? pages : 1073741823);
+    exec(db_, sql.c_str());
+}
+
 SettingsStore::Batch::Batch(SettingsStore& s) : store_(s) { ++store_.batchDepth_; }
 SettingsStore::Batch::~Batch() {
     if (--store_.batchDepth_ > 0) return;

@@ -60,6 +60,9 @@ public:
     // False while writes are held in memory only.
     bool writing() const { return pending_.empty(); }
 
+    // Caps the file at `pages` database pages (0: no cap), as a full disk would.
+    void setPageLimit(int pages);
+
     // Default location: $XDG_DATA_HOME/furbish/settings.db (or ~/.local/share/...).
     static std::string defaultPath();
 

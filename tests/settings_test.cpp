@@ -140,3 +140,27 @@ TEST(Settings, ForeignDatabaseAndOutOfRangeValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Settings, AFullDiskKeepsTheGameGoingFromMemoryAndWritesResumeLater) {
+    test::TempDir dir;
+    const auto path = dir.file("s.db");
+    SettingsStore s(path);
+    s.setInt("coin", 1);
+    s.setPageLimit(1);  // no room for anything more
+    const std::string big(3000, 'k');
+    for (int i = 0; i < 20; ++i) s.setInt(big + std::to_string(i), i);
+    s.setInt("coin", 70);
+    EXPECT_FALSE(s.writing());
+    EXPECT_EQ(s.getInt("coin", 0), 70);  // the game reads on from memory
+    EXPECT_EQ(SettingsStore(path).getInt("coin", 0), 1);
+    s.setPageLimit(0);
+    s.setInt("coin", 80);  // the next write carries everything held back
+    EXPECT_TRUE(s.writing());
+    SettingsStore reread(path);
+    EXPECT_EQ(reread.getInt("coin", 0), 80);
+    EXPECT_EQ(reread.getInt(big + "19", 0), 19);
+}
+
+}  // namespace
