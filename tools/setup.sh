@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcairo2-dev lame fonts-dejavu-core fonts-freefont-otf
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -2,7 +2,8 @@
 // launch, on the headless backend with an in-memory store and a fixed seed, then checks
 // what must hold in any state.
 //
-// Each event is three bytes: an operation and two arguments.
+// The first byte picks the first scene (the splash for a normal launch, or one of the game's
+// scenes as `--start` would). Each event after it is three bytes: an operation and two arguments.
 //   op % 16: 0 down, 1 move, 2 up (x, y spread a little beyond the screen), 3 back key,
 //   4 another key, 5 background, 6 foreground, 7 a video result (watched when x is even),
 //   8–15 run frames: a = x * 4 ms (0–1020 ms), or 10 s when y is 255.
@@ -20,6 +21,14 @@
 namespace {
 
 constexpr double kMaxGameSeconds = 600;
+constexpr const char* kStarts[] = {"", "", "Home", "Selection1", "ProgressClassScene", "Play1", "Play2", "Play3"};
+
+struct Totals {
+    unsigned long long inputs = 0, events = 0;
+    ~Totals() {
+        if (inputs) std::fprintf(stderr, "fuzz totals: %llu inputs, %llu events played\n", inputs, events);
+    }
+} gTotals;
 
 struct Ledger {
     long long earned = 0;
@@ -52,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.settingsPath = ":memory:";
     options.seed = 1;
     if (const char* dir = std::getenv("FURBISH_DATA")) options.dataDir = dir;
+    if (size > 0) options.start = kStarts[data[0] % 8];
+    ++gTotals.inputs;
     sim::Runner runner(options);
     Ledger ledger;
     std::set<std::string> boughtKeys;
@@ -67,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     };
     runner.launch();
-    for (std::size_t i = 0; i + 2 < size && !runner.finished() && runner.time() < kMaxGameSeconds; i += 3) {
+    for (std::size_t i = 1; i + 2 < size && !runner.finished() && runner.time() < kMaxGameSeconds; i += 3) {
+        ++gTotals.events;
         const int op = data[i] % 16;
         const int x = data[i + 1], y = data[i + 2];
         const eng::Vec2 p{static_cast<float>(x * 1196 / 255 - 50), static_cast<float>(y * 740 / 255 - 50)};
