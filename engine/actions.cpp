@@ -121,35 +121,48 @@ private:
     std::function<void()> fn_;
 };
 
+// Steps one after another; `times` rounds of them (negative: forever), so that a loop of a
+// sequence needs no wrapper around it.
 class Sequence : public Action {
 public:
     explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {
         calls_ = std::any_of(steps_.begin(), steps_.end(), [](const ActionPtr& a) { return a->callsBack(); });
     }
     bool callsBack() const override { return calls_; }
+    void setRounds(int times) { times_ = times; }
     void start(Node&) override {
         index_ = 0;
+        rounds_ = 0;
         started_ = false;
     }
     bool step(Node& n, double& dt) override {
         const auto epoch = n.actionEpoch();
-        while (index_ < steps_.size()) {
-            Action& s = *steps_[index_];
-            if (!started_) {
-                started_ = true;
-                s.start(n);
+        if (steps_.empty() || times_ == 0) return true;
+        for (;;) {
+            const double before = dt;
+            while (index_ < steps_.size()) {
+                Action& s = *steps_[index_];
+                if (!started_) {
+                    started_ = true;
+                    s.start(n);
+                }
+                if (!s.step(n, dt)) return false;
+                if (calls_ && n.actionEpoch() != epoch) return true;  // a call-back stopped us
+                ++index_;
+                started_ = false;
             }
-            if (!s.step(n, dt)) return false;
-            if (calls_ && n.actionEpoch() != epoch) return true;  // a call-back stopped us
-            ++index_;
-            started_ = false;
+            ++rounds_;
+            if (times_ >= 0 && rounds_ >= times_) return true;
+            index_ = 0;
+            if (times_ < 0 && dt >= before) return false;  // an endless round that takes no time: once a frame
         }
-        return true;
     }
 
 private:
     std::vector<ActionPtr> steps_;
     size_t index_ = 0;
+    int times_ = 1;
+    int rounds_ = 0;
     bool started_ = false;
     bool calls_ = false;
 };
@@ -225,7 +238,20 @@ ActionPtr delay(double seconds) { return std::make_unique<Wait>(seconds); }
 ActionPtr call(std::function<void()> fn) { return std::make_unique<Call>(std::move(fn)); }
 ActionPtr sequence(std::vector<ActionPtr> steps) { return std::make_unique<Sequence>(std::move(steps)); }
 ActionPtr together(std::vector<ActionPtr> parts) { return std::make_unique<Together>(std::move(parts)); }
-ActionPtr repeat(int times, ActionPtr body) { return std::make_unique<Repeat>(std::max(0, times), std::move(body)); }
-ActionPtr forever(ActionPtr body) { return std::make_unique<Repeat>(-1, std::move(body)); }
+ActionPtr repeat(int times, ActionPtr body) {
+    if (auto* seq = dynamic_cast<Sequence*>(body.get())) {
+        seq->setRounds(std::max(0, times));
+        return body;
+    }
+    return std::make_unique<Repeat>(std::max(0, times), std::move(body));
+}
+
+ActionPtr forever(ActionPtr body) {
+    if (auto* seq = dynamic_cast<Sequence*>(body.get())) {
+        seq->setRounds(-1);
+        return body;
+    }
+    return std::make_unique<Repeat>(-1, std::move(body));
+}
 
 }  // namespace eng
