@@ -94,7 +94,7 @@ void Play3::putItemOn() {
 void Play3::itemArrived(int k) {
     flyingItem->hide();
     if (!itemOverlays[k]->visible()) itemOverlays[k]->show();
-    doneParticle->setPosition(sparklePositions[k][animalIndex - 1]);
+    doneParticle->setPosition(forAnimal(sparklePositions[k], animalIndex));
     MyClass::Sparking(doneParticle);
     randomSound();
     Animations::changetexture(itemOverlays[k], wornPicture(k, selectedItem));
