@@ -19,7 +19,8 @@ constexpr float kRowY[4] = {465, 365, 275, 180};
 struct Stage {
     explicit Stage(std::vector<std::pair<std::string, int>> presets = {}, std::string dataDir = {},
                    std::string settingsPath = {})
-        : game(sim::Options{.dataDir = std::move(dataDir), .settingsPath = std::move(settingsPath), .seed = {}, .start = "Play3",
+        : game(sim::Options{.dataDir = std::move(dataDir), .settingsPath = std::move(settingsPath), .seed = {},
+                            .start = "Play3",
                             .presetInts = std::move(presets)}) {}
 
     sim::Runner& run() { return *game.runner; }
@@ -97,7 +98,9 @@ struct Stage {
     test::Game game;
 };
 
-bool at(const eng::Node* n, eng::Vec2 p) { return n && std::abs(n->position().x - p.x) < 0.01f && std::abs(n->position().y - p.y) < 0.01f; }
+bool at(const eng::Node* n, eng::Vec2 p) {
+    return n && std::abs(n->position().x - p.x) < 0.01f && std::abs(n->position().y - p.y) < 0.01f;
+}
 
 // --- set-up ---
 
@@ -489,7 +492,8 @@ TEST(DressupMended, APurchaseSavesTheBalanceAndTheItemTogether) {
     s.store().onWrite = std::move(log);
     ASSERT_FALSE(seen.empty());
     seen.push_back(onDisk(path, {"coin", "camel12"}));
-    for (const auto& v : seen) EXPECT_TRUE((v == std::vector<int>{230, 0}) || (v == std::vector<int>{30, 200})) << v[0] << " " << v[1];
+    for (const auto& v : seen)
+        EXPECT_TRUE((v == std::vector<int>{230, 0}) || (v == std::vector<int>{30, 200})) << v[0] << " " << v[1];
     EXPECT_EQ(seen.back(), (std::vector<int>{30, 200}));
 }
 
@@ -506,7 +510,8 @@ TEST(DressupMended, ACollectionSavesTheBalanceAndTheDrainedRewardTogether) {
     s.store().onWrite = std::move(log);
     ASSERT_FALSE(seen.empty());
     seen.push_back(onDisk(path, {"coin", "COINS"}));
-    for (const auto& v : seen) EXPECT_TRUE((v == std::vector<int>{40, 100}) || (v == std::vector<int>{140, 0})) << v[0] << " " << v[1];
+    for (const auto& v : seen)
+        EXPECT_TRUE((v == std::vector<int>{40, 100}) || (v == std::vector<int>{140, 0})) << v[0] << " " << v[1];
     EXPECT_EQ(seen.back(), (std::vector<int>{140, 0}));
 }
 

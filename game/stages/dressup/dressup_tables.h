@@ -177,8 +177,10 @@ inline constexpr std::string_view kFlyingPlaceholder = "p1_chr_2_cap_2.png";
 
 // --- layout ---
 
-inline constexpr std::array<eng::Vec2, kCategoryCount> categoryButtonPositions = {{{103, 465}, {103, 365}, {103, 275}, {103, 180}}};
-inline constexpr std::array<eng::Vec2, kItemCount> itemButtonPositions = {{{238, 465}, {238, 365}, {238, 275}, {238, 180}}};
+inline constexpr std::array<eng::Vec2, kCategoryCount> categoryButtonPositions = {
+    {{103, 465}, {103, 365}, {103, 275}, {103, 180}}};
+inline constexpr std::array<eng::Vec2, kItemCount> itemButtonPositions = {
+    {{238, 465}, {238, 365}, {238, 275}, {238, 180}}};
 inline constexpr eng::Vec2 kPriceTagOffset = {80, 0};
 // Where an item flies to: the worn pictures are full-frame, drawn at the centre.
 inline constexpr eng::Vec2 kWornAt = {548, 320};

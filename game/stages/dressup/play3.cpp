@@ -124,7 +124,8 @@ eng::Picture* Play3::addAnimalPicture(AnimalLayer layer) {
 void Play3::addItemOverlays(AnimalLayer after) {
     for (const OverlayRow& row : kOverlays) {
         if (row.after != after) continue;
-        eng::Picture* overlay = addPicture(*this, text(kOverlayPlaceholder), row.position, kCatalogue[row.category].overlayZ);
+        const int z = kCatalogue[row.category].overlayZ;
+        eng::Picture* overlay = addPicture(*this, text(kOverlayPlaceholder), row.position, z);
         overlay->hide();
         itemOverlays[row.category] = overlay;
     }
@@ -166,7 +167,8 @@ void Play3::buildCategories() {
 void Play3::buildPriceTags() {
     for (int k = 0; k < kCategoryCount; ++k)
         for (int i = 1; i < kItemCount; ++i) {
-            priceTags[k][i - 1] = addPicture(*this, text(kPrices[i - 1].tag), itemButtonPositions[i] + kPriceTagOffset, 0);
+            const eng::Vec2 at = itemButtonPositions[i] + kPriceTagOffset;
+            priceTags[k][i - 1] = addPicture(*this, text(kPrices[i - 1].tag), at, 0);
             priceTags[k][i - 1]->hide();
         }
 }
