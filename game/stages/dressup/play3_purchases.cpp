@@ -1,0 +1,126 @@
+// The dress-up stage's buttons, its coin collection and the back key: buying a locked item,
+// the coin store, moving reward coins into the balance, and the end of the level.
+#include <algorithm>
+
+#include "app/animals.h"
+#include "bridge/private_message.h"
+#include "bridge/reward_video.h"
+#include "effects/animations.h"
+#include "effects/my_class.h"
+#include "effects/sound_fx.h"
+#include "engine/settings.h"
+#include "menus/home.h"
+#include "menus/selection1.h"
+#include "play3.h"
+#include "stages/common/coin_counter.h"
+#include "stages/salon/play1.h"
+
+using namespace dressup;
+
+void Play3::releaseStage() { stageBusy = levelFinished; }
+
+void Play3::buyCoin(eng::Button* sender) {
+    if (sender != buyButton && sender != cancelButton) return;
+    playEffect("m_click.mp3");
+    if (sender == cancelButton) {
+        buyPopup->hide();
+        releaseStage();
+        return;
+    }
+    releaseStage();
+    if (selectedItem < 1) return;  // only a locked, paid item opens the popup
+    const int price = kPrices[selectedItem - 1].price;
+    if (coinCount < price) {
+        playEffect("m_error.mp3");
+        MyClass::miniGameBtn(storePanel, buyPopup);
+        stageBusy = true;
+        return;
+    }
+    coinSprite->setPosition(itemButtonPositions[selectedItem]);
+    coinCount -= price;
+    MyClass::coins(coinSprite, coinLabel, coinParticle, coinCount);
+    eng::SettingsStore& store = eng::engine().settings();
+    const std::string key(forAnimal(itemKeys, animalIndex)[currentCategory][selectedItem - 1]);
+    {
+        // The balance and the item are saved together: never coins spent without the item.
+        eng::SettingsStore::Batch batch(store);
+        store.setInt(keys::kCoin, coinCount);
+        store.setInt(key, price);
+    }
+    purchased[currentCategory][selectedItem - 1] = store.getInt(key, 0);
+    coinCount = store.getInt(keys::kCoin, 0);
+    buyPopup->hide();
+    priceTags[currentCategory][selectedItem - 1]->hide();
+    playEffect("m_coin.mp3");
+}
+
+void Play3::playMiniStore(eng::Button* sender) {
+    if (sender != videoButton && sender != storeCloseButton) return;
+    playEffect("m_click.mp3");
+    if (sender == videoButton) {
+        eng::engine().push(Reward_Video::createScene());
+        return;
+    }
+    storePanel->hide();
+    releaseStage();
+}
+
+void Play3::coinCollect() {
+    eng::SettingsStore& store = eng::engine().settings();
+    // A negative value is not a reward; it must not drain the balance.
+    const int pending = std::max(store.getInt(keys::kPendingCoins, 0), 0);
+    {
+        // Both or neither: a kill in between must not pay the same reward twice.
+        eng::SettingsStore::Batch batch(store);
+        store.setInt(keys::kCoin, addCoins(coinCount, pending));
+        coinCount = store.getInt(keys::kCoin, 0);
+        store.setInt(keys::kPendingCoins, 0);
+    }
+    if (shownCoinCount == coinCount) return;
+    shownCoinCount = coinCount;
+    coinLabel->setText(std::to_string(coinCount));
+}
+
+void Play3::MenuCloseCallback(eng::Button* sender) {
+    if (sender != nextButton) return;
+    playEffect("m_click.mp3");
+    nextButton->hide();
+    levelFinished = true;
+    stageBusy = true;
+    Animations::changetexture(mouth, "p1_chr_" + animalText + "_smile.png");
+    playEffect("m_" + animals::nameWord(animalIndex) + ".mp3");
+    playEffect("m_rand_i_am_looking_so_prety.mp3");
+    MyClass::levelComplete(completeOverlay, completeParticle);
+}
+
+void Play3::leaveTo(std::unique_ptr<eng::Scene> scene) {
+    stopEverything();
+    eng::engine().replace(std::move(scene), 1.0);
+}
+
+void Play3::levelComplete(eng::Button* sender) {
+    if (sender != homeButton && sender != rateButton && sender != playAgainButton && sender != nextAnimalButton &&
+        sender != moreGamesButton)
+        return;
+    playEffect("m_click.mp3");
+    if (sender == homeButton) leaveTo(Home::createScene());
+    else if (sender == playAgainButton) leaveTo(Play1::createScene());
+    else if (sender == nextAnimalButton) leaveTo(Selection1::createScene());
+    else if (sender == rateButton) privateMessage("rateUs");
+    else privateMessage("moreGames");
+}
+
+void Play3::backMenuCallback(eng::Button* sender) {
+    (void)sender;
+    playEffect("m_click.mp3");
+}
+
+// Leaves for the home menu at once; the stage's actions and timer run on through the fade.
+void Play3::onKeyReleased(int key) {
+    if (key != eng::kKeyBack || backKeyLatch) return;
+    backKeyLatch = true;
+    playEffect("m_click.mp3");
+    privateMessage("showSlot1");
+    eng::engine().replace(Home::createScene(), 1.0);
+    run(eng::sequence(eng::delay(1.0), eng::call([this] { backKeyLatch = false; })));
+}
