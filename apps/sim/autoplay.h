@@ -1,0 +1,41 @@
+// A bot that plays whole games as a child would: through touches and keys only, finding the
+// buttons, tools and animals in the scene tree by their pictures.
+#pragma once
+
+#include <string>
+
+#include "runner.h"
+
+namespace sim {
+
+struct GameSummary {
+    std::string animal;
+    int salon = 0;    // coins earned in the salon stage
+    int bath = 0;     // coins earned in the bath stage
+    int spent = 0;    // coins spent in the dress-up stage
+    int balance = 0;  // the saved balance at the end
+    double seconds = 0;
+};
+
+class Autoplay {
+public:
+    explicit Autoplay(Runner& runner) : r_(runner) {}
+    // Plays one game from the home menu (or from launch) back to the home menu with the
+    // animal of that index (1–6). False, with a reason, when the game got stuck.
+    bool playGame(int animalIndex, GameSummary& out, std::string& error);
+
+private:
+    bool waitForScene(const std::string& name, double maxSeconds);
+    bool groom(const char* const tools[3], const std::string& stage, std::string& error);
+    bool workTool(const std::string& file, std::string& error);
+    bool dressUp(int animalIndex, GameSummary& out, std::string& error);
+    bool tapPicture(const std::string& file);
+    int balance();
+
+    Runner& r_;
+};
+
+// The animal index for "camel" … "sheep", or 0.
+int animalIndexNamed(const std::string& name);
+
+}  // namespace sim
