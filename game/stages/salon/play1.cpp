@@ -112,10 +112,9 @@ Picture* Play1::buildPiece(const Piece& piece) {
     return addPicture(chrFile(piece.suffix), piece.place.value_or(kPositions[static_cast<size_t>(animalIndex)].part), piece.z);
 }
 
-Picture* Play1::buildTool(SalonTool& tool, const char* file, int z) {
+void Play1::buildTool(SalonTool& tool, const char* file, int z) {
     tool.sprite = addPicture(file, tool.homePosition, z);
     MyClass::TintTo(tool.sprite);
-    return tool.sprite;
 }
 
 void Play1::activateStage() {

@@ -87,7 +87,7 @@ private:
     void buildAnimal();
     void buildGroup(std::array<eng::Picture*, 3>& stages, const salon::Group& group, eng::Vec2 at, int z);
     eng::Picture* buildPiece(const salon::Piece& piece);
-    eng::Picture* buildTool(SalonTool& tool, const char* file, int z);
+    void buildTool(SalonTool& tool, const char* file, int z);
     void activateStage();
     void setZoneRects(bool forDryer);
 
