@@ -1,5 +1,150 @@
+// The salon stage's set-up, its activation and its two ways out.
 #include "play1.h"
 
+#include "app/animals.h"
+#include "app/positions.h"
 #include "app/scene_helpers.h"
+#include "bridge/private_message.h"
+#include "effects/animations.h"
+#include "effects/my_class.h"
+#include "effects/sound_fx.h"
+#include "engine/settings.h"
+#include "stages/bath/play2.h"
+#include "stages/common/area_reward.h"
 
-std::unique_ptr<eng::Scene> Play1::createScene() { return makeSceneWith<Play1>("Play1"); }
+using namespace eng;
+using namespace salon;
+
+std::unique_ptr<Scene> Play1::createScene() { return makeSceneWith<Play1>("Play1"); }
+
+bool Play1::init() {
+    privateMessage("cacheSlot3");
+
+    auto touch = std::make_unique<TouchCallbacks>();
+    touch->onDown = [this](Vec2 p) { return onTouchBegan(p); };
+    touch->onMove = [this](Vec2 p) { onTouchMoved(p); };
+    touch->onUp = [this](Vec2 p) { onTouchEnded(p); };
+    setTouchHandler(std::move(touch));
+    setKeyHandler([this](int key) { onKeyReleased(key); });
+
+    auto* menu = add(ButtonMenu::make(), 25);
+    nextButton = menu->addButton(Button::make("c_btn_next.png", "c_btn_next.png", [this](Button* b) { MenuCloseCallback(b); }));
+    nextButton->setPosition({978, 550});
+    nextButton->hide();
+    nextButton->run(forever(sequence(moveBy({10, 0}, 0.3), moveBy({-10, 0}, 0.3))));
+
+    SettingsStore& store = engine().settings();
+    coinCount = store.getInt(keys::kCoin, 0);
+    animalIndex = animals::indexFromLevel(store.getInt(keys::kLevel, 0));
+    animalText = std::to_string(animalIndex);
+
+    background = addPicture("p1_bg.jpg", positions::kCentre, -1);
+    buildAnimal();
+    almirah = addPicture("p1_almirah.png", positions::kCentre, 0);
+
+    buildTool(shaveTool, "p1_btn_shave.png", 15);
+    for (size_t k = 0; k < cutHair.size(); ++k) {
+        cutHair[k] = shaveTool.sprite->add(Picture::make(chrFile("_cut_hair_" + std::to_string(k + 1) + ".PNG")), 0);
+        cutHair[k]->setPosition(kCutHair[k].start);
+        cutHair[k]->setScale(0);
+    }
+    buildTool(sprayTool, "p1_btn_spray.png", 14);
+    sprayParticle = sprayTool.sprite->add(Emitter::make("p_spray.plist"), 0);
+    sprayParticle->setPosition({-2, 70});
+    sprayParticle->stop();
+    buildTool(dryerTool, "p1_btn_dryer.png", 13);
+
+    coins = buildCoinCounter(*this, coinMenuPosition, coinCount, coinFontFile);
+    doneParticle = add(Emitter::make("p_done.plist"), 50);
+    doneParticle->stop();
+
+    // Overrides the grey of the set-up: the shaver shows in its own colours.
+    shaveTool.sprite->run(sequence(tintTo(kWhite, 0.5), call([this] { activateStage(); })));
+    privateMessage("showSlot2");
+    return true;
+}
+
+std::string Play1::chrFile(const std::string& suffix) const { return "p1_chr_" + animalText + suffix; }
+
+Picture* Play1::addPicture(const std::string& file, Vec2 at, int z) {
+    Picture* p = add(Picture::make(file), z);
+    p->setPosition(at);
+    return p;
+}
+
+void Play1::buildAnimal() {
+    const Assembly& a = kAssembly[static_cast<size_t>(animalIndex)];
+    const AnimalPositions& at = kPositions[static_cast<size_t>(animalIndex)];
+
+    buildGroup(tailStages, a.tail, at.tail, 0);
+    body = addPicture(chrFile(".png"), at.part, 0);
+    eyes = buildPiece(a.eyes);
+    if (a.eyesBlink) MyClass::eyeOpenClose(eyes, chrFile("_eyeopen.png"), chrFile("_eyeclose.png"));
+    mouth = buildPiece(a.mouth);
+    head = buildPiece(a.head);
+    ear = buildPiece(a.ear);
+    buildGroup(hairStages, a.hair, at.hair, 1);
+    buildGroup(bodyHairStages, a.bodyHair, at.bodyHair, 0);
+    buildGroup(backHairStages, a.backHair, at.backHair, 0);
+    if (!a.twoShaveHairs) {
+        shaveHair = addPicture(chrFile("_hair.png"), at.shaveHair, 0);
+        return;
+    }
+    for (size_t j = 0; j < horseShaveHair.size(); ++j)
+        horseShaveHair[j] = addPicture(chrFile("_hair_" + std::to_string(j + 1) + ".png"), kHorseShaveHairPositions[j], 0);
+}
+
+void Play1::buildGroup(std::array<Picture*, 3>& stages, const Group& group, Vec2 at, int z) {
+    if (!group.suffix) return;
+    if (group.single) {
+        stages[0] = addPicture(chrFile(group.suffix), at, z);
+        return;
+    }
+    for (size_t n = 0; n < stages.size(); ++n) {
+        stages[n] = addPicture(chrFile(group.suffix + std::to_string(n + 1) + ".png"), at, z);
+        stages[n]->setOpacity(0);
+    }
+    stages[0]->setOpacity(255);
+}
+
+Picture* Play1::buildPiece(const Piece& piece) {
+    if (!piece.suffix) return nullptr;
+    return addPicture(chrFile(piece.suffix), piece.place.value_or(kPositions[static_cast<size_t>(animalIndex)].part), piece.z);
+}
+
+void Play1::buildTool(SalonTool& tool, const char* file, int z) {
+    tool.sprite = addPicture(file, tool.homePosition, z);
+    MyClass::TintTo(tool.sprite);
+}
+
+void Play1::activateStage() {
+    MyClass::ScaleTo(shaveTool.sprite);
+    if (animalIndex == kHorse) {
+        for (size_t j = 0; j < horseShaveRects.size(); ++j) horseShaveRects[j] = Animations::rectSize(horseShaveHair[j], 0, 0, 0, 0);
+    } else {
+        shaveRect = Animations::rectSize(shaveHair, 0, 0, 0, 0);
+    }
+    setZoneRects(false);
+    for (SalonTool* tool : {&shaveTool, &sprayTool, &dryerTool}) tool->pickRect = tool->sprite->boundingBox();
+}
+
+// The spray's rectangles are 10 points wider than the dryer's (the sheep's area B excepted).
+void Play1::setZoneRects(bool forDryer) {
+    const AnimalAreas& list = areas();
+    for (int i = 0; i < list.count; ++i) {
+        const Area& area = list.areas[static_cast<size_t>(i)];
+        const int widthChange = forDryer ? area.dryerWidthChange : area.sprayWidthChange;
+        zoneRects[static_cast<size_t>(area.rectSlot)] = Animations::rectSize(stagePicture(area.rectFrom, 1), 0, -60, widthChange, 0);
+    }
+}
+
+void Play1::MenuCloseCallback(Button* sender) {
+    if (sender != nextButton) return;
+    playEffect("m_menuClick.mp3");
+    stopEverything();
+    engine().replace(Play2::createScene(), 1.0);
+}
+
+void Play1::onKeyReleased(int key) {
+    if (key == kKeyBack) leaveStageToHome(*this, backKeyLatch);
+}

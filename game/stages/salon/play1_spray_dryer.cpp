@@ -1,0 +1,150 @@
+// The spray and the dryer: both cross-fade the animal's hair groups area by area, the spray
+// from stage 1 to 2 in puffs of mist, the dryer from stage 2 to 3; then the stage ends.
+#include "effects/animations.h"
+#include "effects/my_class.h"
+#include "effects/sound_fx.h"
+#include "play1.h"
+
+using namespace eng;
+using namespace salon;
+
+const AnimalAreas& Play1::areas() const { return kAreas[static_cast<size_t>(animalIndex)]; }
+
+Picture* Play1::stagePicture(Part part, int stage) const {
+    const size_t n = static_cast<size_t>(stage - 1);
+    switch (part) {
+    case Part::Hair: return hairStages[n];
+    case Part::BodyHair: return bodyHairStages[n];
+    case Part::BackHair: return backHairStages[n];
+    case Part::Tail: return tailStages[n];
+    case Part::None: break;
+    }
+    return nullptr;
+}
+
+Vec2 Play1::partPosition(Part part) const {
+    const AnimalPositions& at = kPositions[static_cast<size_t>(animalIndex)];
+    switch (part) {
+    case Part::Hair: return at.hair;
+    case Part::BodyHair: return at.bodyHair;
+    case Part::BackHair: return at.backHair;
+    case Part::Tail: return at.tail;
+    case Part::None: break;
+    }
+    return {};
+}
+
+// The first unfinished area, in the order A, B, C, whose rectangle holds the point.
+const Area* Play1::areaAt(Vec2 p) const {
+    const AnimalAreas& list = areas();
+    for (int i = 0; i < list.count; ++i) {
+        const Area& area = list.areas[static_cast<size_t>(i)];
+        if (zoneRects[static_cast<size_t>(area.rectSlot)].contains(p) && !zoneDone[static_cast<size_t>(area.stateSlot)]) return &area;
+    }
+    return nullptr;
+}
+
+// Shows the area's counters on its groups: stage `from` falls, stage `from` + 1 rises.
+void Play1::fadeArea(const Area& area, int from) {
+    const size_t s = static_cast<size_t>(area.stateSlot);
+    for (Part part : area.faded) {
+        if (part == Part::None) continue;
+        stagePicture(part, from)->setOpacity(zoneCounters[s]);
+        stagePicture(part, from + 1)->setOpacity(zoneFadeIns[s]);
+    }
+}
+
+bool Play1::allAreasDone() const {
+    const AnimalAreas& list = areas();
+    for (int i = 0; i < list.count; ++i)
+        if (!zoneDone[static_cast<size_t>(list.areas[static_cast<size_t>(i)].stateSlot)]) return false;
+    return true;
+}
+
+void Play1::resetZones() {
+    zoneDone = {false, false, false};
+    zoneCounters = {255, 255, 255};
+    zoneFadeIns = {0, 0, 0};
+}
+
+namespace {
+// Works one step of an area; true when the area has just been worked through.
+bool workArea(int& falling, int& rising) {
+    falling -= 2;
+    rising += 2;
+    return falling <= 20 && rising >= 220;
+}
+}  // namespace
+
+void Play1::sprayStep(Vec2 p) {
+    const Area* area = areaAt(p);
+    if (!area) return;
+    startSprayBurst();
+    const size_t s = static_cast<size_t>(area->stateSlot);
+    const bool worked = workArea(zoneCounters[s], zoneFadeIns[s]);
+    fadeArea(*area, 1);
+    if (!worked) return;
+    stopAllEffects();
+    finishArea(partPosition(area->rectFrom), [this, area, s] {
+        zoneCounters[s] = 0;
+        zoneFadeIns[s] = 255;
+        fadeArea(*area, 1);
+    });
+    zoneDone[s] = true;
+    if (!allAreasDone()) return;
+    sprayParticle->stop();
+    sprayBurstRunning = true;
+    sprayTool.active = false;
+    sprayTool.done = true;
+    sendAway(sprayTool, [this] { sprayDone(); });
+}
+
+// A 1.0 s puff of mist with its sound; the next starts only once this one has ended.
+void Play1::startSprayBurst() {
+    if (sprayBurstRunning) return;
+    sprayBurstRunning = true;
+    run(sequence(call([this] {
+                     playEffect("m_spray.mp3");
+                     sprayParticle->restart();
+                 }),
+                 delay(1.0), call([this] {
+                     sprayParticle->stop();
+                     sprayBurstRunning = false;
+                 })));
+}
+
+void Play1::sprayDone() {
+    MyClass::TintOut(dryerTool.sprite);
+    MyClass::ScaleTo(dryerTool.sprite);
+    resetZones();
+    setZoneRects(true);
+    toolBusy = false;
+}
+
+void Play1::dryerStep(Vec2 p) {
+    const Area* area = areaAt(p);
+    if (!area) return;
+    const size_t s = static_cast<size_t>(area->stateSlot);
+    const bool worked = workArea(zoneCounters[s], zoneFadeIns[s]);
+    fadeArea(*area, 2);
+    if (!worked) return;
+    // The dryer's loop goes on under the voice and the praise.
+    finishArea(partPosition(area->rectFrom), [this, area, s] {
+        zoneCounters[s] = 0;
+        zoneFadeIns[s] = 255;
+        fadeArea(*area, 2);
+    });
+    zoneDone[s] = true;
+    if (!allAreasDone()) return;
+    stopAllEffects();
+    dryerTool.active = false;
+    dryerTool.done = true;
+    // toolBusy stays set: nothing can be picked any more.
+    dryerTool.sprite->run(sequence(moveBy(kSendAway, 1.0), call([this] { smile(); }), delay(1.0),
+                                   call([this] { nextButton->show(); })));
+}
+
+void Play1::smile() {
+    Animations::changetexture(mouth, chrFile("_smile.png"));
+    almirah->run(moveBy({1000, 0}, 1.0));
+}
