@@ -5,19 +5,48 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "autoplay.h"
 #include "runner.h"
 
 namespace {
 
 const char* kUsage =
     "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE]\n"
+    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--data DIR] [--settings FILE] [--seed N]\n"
     "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
-    "and prints one JSON object per line for every event.\n";
+    "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
+    "would and ends each with a summary line.\n";
 
 int usage(const char* why) {
     std::fprintf(stderr, "furbish-sim: %s\n%s", why, kUsage);
     return 2;
+}
+
+int autoplay(sim::Runner& runner, const std::string& which) {
+    std::vector<int> animals;
+    if (which == "all") {
+        for (int i = 1; i <= 6; ++i) animals.push_back(i);
+    } else if (const int i = sim::animalIndexNamed(which)) {
+        animals.push_back(i);
+    } else {
+        return usage("--autoplay needs camel, cat, goat, horse, lion, sheep or all");
+    }
+    sim::Autoplay bot(runner);
+    for (int animal : animals) {
+        sim::GameSummary s;
+        std::string error;
+        if (!bot.playGame(animal, s, error)) {
+            std::fprintf(stderr, "furbish-sim: autoplay %s: %s\n", std::to_string(animal).c_str(), error.c_str());
+            return 1;
+        }
+        auto j = runner.log().begin("summary");
+        j.key("animal").str(s.animal).key("salon").integer(s.salon).key("bath").integer(s.bath);
+        j.key("spent").integer(s.spent).key("balance").integer(s.balance).key("seconds").num(s.seconds);
+        runner.log().emit();
+    }
+    return 0;
 }
 
 }  // namespace
@@ -26,6 +55,7 @@ int main(int argc, char** argv) {
     sim::Options options;
     options.dataDir = sim::defaultDataDir(argv[0]);
     std::string scriptPath;
+    std::string autoplayWhich;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -38,13 +68,14 @@ int main(int argc, char** argv) {
             return 0;
         }
         const char* v = nullptr;
-        if (a == "--script" || a == "--data" || a == "--settings" || a == "--seed" || a == "--start") {
+        if (a == "--script" || a == "--data" || a == "--settings" || a == "--seed" || a == "--start" || a == "--autoplay") {
             v = value(a.c_str());
             if (!v) return usage((a + " needs a value").c_str());
         } else {
             return usage(("unknown option " + a).c_str());
         }
         if (a == "--script") scriptPath = v;
+        else if (a == "--autoplay") autoplayWhich = v;
         else if (a == "--data") options.dataDir = v;
         else if (a == "--settings") options.settingsPath = v;
         else if (a == "--start") options.start = v;
@@ -54,6 +85,18 @@ int main(int argc, char** argv) {
             if (!*v || *end || n > 0xFFFFFFFFul) return usage("--seed needs a whole number");
             options.seed = static_cast<unsigned>(n);
         }
+    }
+
+    if (!autoplayWhich.empty()) {
+        sim::Runner runner(options);
+        std::string error;
+        if (!runner.launch(&error)) {
+            std::fprintf(stderr, "furbish-sim: %s\n", error.c_str());
+            return 2;
+        }
+        const int status = autoplay(runner, autoplayWhich);
+        std::fflush(stdout);
+        return status;
     }
 
     std::stringstream text;
