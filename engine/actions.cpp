@@ -11,13 +11,9 @@ namespace {
 // A step of fixed length that maps its progress t in [0, 1] onto the target.
 class Timed : public Action {
 public:
-    explicit Timed(double seconds)
-        : duration_(std::max(0.0, seconds)), perSecond_(duration_ > 0 ? 1.0 / duration_ : 0.0) {}
-    void start(Node& n) final {
-        elapsed_ = 0;
-        begin(n);
-    }
-    bool step(Node& n, double& dt) final {
+    bool step(Node& n, double& dt) final { return advance(n, dt); }
+    // The step itself, callable without a virtual call by the composites.
+    bool advance(Node& n, double& dt) {
         const double remaining = duration_ - elapsed_;
         if (dt + kTimeEpsilon >= remaining) {
             dt = std::max(0.0, dt - remaining);
@@ -29,6 +25,13 @@ public:
         dt = 0;
         update(n, elapsed_ * perSecond_);
         return false;
+    }
+
+    explicit Timed(double seconds)
+        : duration_(std::max(0.0, seconds)), perSecond_(duration_ > 0 ? 1.0 / duration_ : 0.0) {}
+    void start(Node& n) final {
+        elapsed_ = 0;
+        begin(n);
     }
 
 protected:
@@ -43,7 +46,7 @@ private:
 
 // Moves stack: when something else moved the node since the last update, that offset is
 // kept, so a slide and a bob running together add up.
-class Move : public Timed {
+class Move final : public Timed {
 public:
     Move(Vec2 target, bool relative, double seconds) : Timed(seconds), target_(target), relative_(relative) {}
 
@@ -64,7 +67,7 @@ private:
     bool relative_;
 };
 
-class Scale : public Timed {
+class Scale final : public Timed {
 public:
     Scale(float to, double seconds) : Timed(seconds), to_(to) {}
 
@@ -76,7 +79,7 @@ private:
     float to_, from_ = 1;
 };
 
-class Rotate : public Timed {
+class Rotate final : public Timed {
 public:
     Rotate(float by, double seconds) : Timed(seconds), by_(by) {}
 
@@ -86,7 +89,7 @@ private:
     float by_, from_ = 0;
 };
 
-class Tint : public Timed {
+class Tint final : public Timed {
 public:
     Tint(Color to, double seconds) : Timed(seconds), to_(to) {}
 
@@ -99,7 +102,7 @@ private:
     Color to_, from_{};
 };
 
-class Wait : public Timed {
+class Wait final : public Timed {
 public:
     using Timed::Timed;
 
@@ -108,7 +111,7 @@ private:
     void update(Node&, double) override {}
 };
 
-class Call : public Action {
+class Call final : public Action {
 public:
     explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
     bool step(Node&, double&) override {
@@ -127,6 +130,8 @@ class Sequence : public Action {
 public:
     explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {
         calls_ = std::any_of(steps_.begin(), steps_.end(), [](const ActionPtr& a) { return a->callsBack(); });
+        timed_.reserve(steps_.size());
+        for (const auto& a : steps_) timed_.push_back(dynamic_cast<Timed*>(a.get()));
     }
     bool callsBack() const override { return calls_; }
     void setRounds(int times) { times_ = times; }
@@ -146,7 +151,8 @@ public:
                     started_ = true;
                     s.start(n);
                 }
-                if (!s.step(n, dt)) return false;
+                Timed* timed = timed_[index_];
+                if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
                 if (calls_ && n.actionEpoch() != epoch) return true;  // a call-back stopped us
                 ++index_;
                 started_ = false;
@@ -160,6 +166,7 @@ public:
 
 private:
     std::vector<ActionPtr> steps_;
+    std::vector<Timed*> timed_;  // the steps that are timed, for a direct call
     size_t index_ = 0;
     int times_ = 1;
     int rounds_ = 0;

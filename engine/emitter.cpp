@@ -95,6 +95,7 @@ std::uint32_t hashName(const std::string& s) {
 Emitter::Emitter(const std::string& file) : file_(file), def_(loadDef(file)), rng_(hashName(file)) {
     particles_.reserve(static_cast<size_t>(def_.max));
     setContentSize({0, 0});
+    wantsSimulation();
 }
 
 float Emitter::random01() {

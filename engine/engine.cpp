@@ -129,7 +129,7 @@ void Engine::startLoop() {
 void Engine::advanceTree(Node& n, double dt) {
     if (n.dying()) return;
     n.advance(dt);
-    n.simulate(dt);
+    if (n.simulates()) n.simulate(dt);
     const size_t count = n.children().size();
     for (size_t i = 0; i < count && !n.dying(); ++i) advanceTree(*n.children()[i], dt);
 }

@@ -88,8 +88,15 @@ public:
     void stopEverything();
     // Advances this node's actions, then its timers, by one frame.
     void advance(double dt);
-    // Per-frame work of the node itself (particles); runs after its actions and timers.
+    // Per-frame work of the node itself (particles); runs after its actions and timers, for
+    // nodes that asked for it with `wantsSimulation`.
     virtual void simulate(double dt) { (void)dt; }
+    bool simulates() const { return simulates_; }
+
+protected:
+    void wantsSimulation() { simulates_ = true; }
+
+public:
 
     // --- input ---
     TouchHandler* touchHandler() const { return touch_.get(); }
@@ -126,6 +133,7 @@ private:
     std::uint32_t nextArrival_ = 0;
     bool dying_ = false;
     bool hasDeadChildren_ = false;
+    bool simulates_ = false;
 
     Vec2 position_{};
     int z_ = 0;
