@@ -196,7 +196,7 @@ TEST_F(HomeMenu, StarsLightOneByOneInACycleOfTwoAndAHalfSeconds) {
         double at;
         int lit;
     };
-    const Row rows[] = {{0.1, 2}, {1.1, 3}, {2.1, 5}, {2.6, 1}, {3.1, 2}, {5.1, 1}};
+    const Row rows[] = {{0.1, 2}, {1.1, 3}, {2.1, 5}, {2.45, 5}, {2.55, 1}, {3.1, 2}, {4.95, 5}, {5.05, 1}};
     test::Game g(home());
     double now = 0;
     for (const Row& r : rows) {
