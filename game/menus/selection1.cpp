@@ -38,21 +38,17 @@ bool Selection1::init() {
     auto touch = std::make_unique<eng::TouchCallbacks>();
     touch->onDown = [this](eng::Vec2 p) { return onTouchDown(p); };
     setTouchHandler(std::move(touch));
-    resetSavedMarkers();
+    // Reset markers, written on every visit before any touch.
+    eng::SettingsStore& store = eng::engine().settings();
+    for (const char* key : keys::kCheck) store.setInt(key, -1);
+    setKeyHandler([this](int key) { onBackKey(key); });
+    store.setInt(keys::kPart, 0);
     auto* background = add(eng::Picture::make("s1_bg.jpg"), -1);
     background->setPosition(positions::kCentre);
     buildAnimals();
     auto* board = add(eng::Picture::make("s1_board.png"), 1);
     board->setPosition({738, 150});
     return true;
-}
-
-// Written on every visit, before any touch; the back key is enabled between the two writes.
-void Selection1::resetSavedMarkers() {
-    eng::SettingsStore& store = eng::engine().settings();
-    for (const char* key : keys::kCheck) store.setInt(key, -1);
-    setKeyHandler([this](int key) { onBackKey(key); });
-    store.setInt(keys::kPart, 0);
 }
 
 void Selection1::buildAnimals() {

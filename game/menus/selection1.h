@@ -15,10 +15,8 @@ public:
 
     bool chosen() const { return chosen_; }
     int chosenPosition() const { return chosenPosition_; }
-    eng::Rect hitRect(int position) const { return hitRects_[position]; }
 
 private:
-    void resetSavedMarkers();
     void buildAnimals();
     bool onTouchDown(eng::Vec2 p);
     void choose(int position);
