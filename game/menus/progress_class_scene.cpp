@@ -1,5 +1,43 @@
 #include "progress_class_scene.h"
 
+#include "app/positions.h"
 #include "app/scene_helpers.h"
+#include "engine/picture.h"
+#include "stages/salon/play1.h"
 
-std::unique_ptr<eng::Scene> ProgressClassScene::createScene() { return makeSceneWith<ProgressClassScene>("ProgressClassScene"); }
+namespace {
+
+// Drawn in this order; the frame covers the bar, which shows where the frame is clear.
+struct LoadingSprite {
+    const char* picture;
+    eng::Vec2 position;
+};
+constexpr LoadingSprite kSprites[3] = {
+    {"s_back.png", {548, 320}},      // backdrop
+    {"s_load_bar.png", {-52, 320}},  // the bar, which moves
+    {"s_bg.png", {548, 320}},        // the frame
+};
+constexpr int kBarRow = 1;
+
+constexpr eng::Vec2 kBarNearEnd{498, 320};
+constexpr eng::Vec2 kBarEnd{548, 320};
+
+}  // namespace
+
+std::unique_ptr<eng::Scene> ProgressClassScene::createScene() {
+    return makeSceneWith<ProgressClassScene>("ProgressClassScene");
+}
+
+bool ProgressClassScene::init() {
+    eng::Picture* sprites[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        sprites[i] = add(eng::Picture::make(kSprites[i].picture), 1);
+        sprites[i]->setPosition(kSprites[i].position);
+    }
+    eng::Picture* bar = sprites[kBarRow];
+    bar->run(eng::sequence(eng::moveTo(kBarNearEnd, 3.0), eng::moveTo(kBarEnd, 0.1), eng::delay(0.3), eng::call([this] {
+        stopEverything();
+        eng::engine().replace(Play1::createScene(), 0.8);
+    })));
+    return true;
+}

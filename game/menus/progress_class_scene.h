@@ -1,4 +1,5 @@
-// Stand-in until the real scene lands: an empty screen under the scene's name.
+// The loading scene: a bar slides in behind a frame for 3.4 s, then the salon stage opens.
+// Touches and keys are ignored.
 #pragma once
 
 #include <memory>
@@ -8,5 +9,5 @@
 class ProgressClassScene : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
-    bool init() { return true; }
+    bool init();
 };

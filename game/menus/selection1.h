@@ -1,12 +1,31 @@
-// Stand-in until the real scene lands: an empty screen under the scene's name.
+// The animal selection: six hopping animals; touching one stores the choice and leads, one
+// second later, to the loading scene. The back key returns home.
 #pragma once
 
 #include <memory>
 
+#include "engine/geometry.h"
 #include "engine/node.h"
+#include "engine/picture.h"
 
 class Selection1 : public eng::Layer {
 public:
     static std::unique_ptr<eng::Scene> createScene();
-    bool init() { return true; }
+    bool init();
+
+    bool chosen() const { return chosen_; }
+    int chosenPosition() const { return chosenPosition_; }
+
+private:
+    void buildAnimals();
+    bool onTouchDown(eng::Vec2 p);
+    void choose(int position);
+    void onBackKey(int key);
+
+    eng::Picture* animals_[6] = {};
+    // Taken once at the home positions, so they do not follow the hops.
+    eng::Rect hitRects_[6] = {};
+    bool chosen_ = false;
+    int chosenPosition_ = 0;
+    bool backKeyGuard_ = false;
 };
