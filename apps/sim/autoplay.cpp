@@ -105,7 +105,7 @@ bool Autoplay::workTool(const std::string& file, std::string& error) {
         r_.down(grip);
         r_.move(grip);
         r_.frame();
-        const bool held = !(tool->position() == eng::Vec2{}) && worldBox(*tool).x != home.x;
+        const bool held = !(worldBox(*tool) == home);  // a held tool follows the finger
         if (!held) {
             r_.up(grip);
             r_.wait(0.25);
@@ -125,16 +125,15 @@ bool Autoplay::workTool(const std::string& file, std::string& error) {
             const eng::Rect area = clip(part, {10, 10, 1076, 620});
             if (area.w <= 0 || area.h <= 0) continue;
             const int rows = std::max(2, static_cast<int>(area.h / 12));
-            for (int pass = 0; pass < 3; ++pass)
-                for (int row = 0; row <= rows && !r_.finished(); ++row) {
-                    const float y = area.y + area.h * static_cast<float>(row) / static_cast<float>(rows);
-                    for (int step = 0; step <= 12; ++step) {
-                        const float t = static_cast<float>(step) / 12.0f;
-                        const float x = row % 2 ? area.x + area.w * (1 - t) : area.x + area.w * t;
-                        r_.move({x, y});
-                        r_.frame();
-                    }
+            for (int row = 0; row <= rows && !r_.finished(); ++row) {
+                const float y = area.y + area.h * static_cast<float>(row) / static_cast<float>(rows);
+                for (int step = 0; step <= 12; ++step) {
+                    const float t = static_cast<float>(step) / 12.0f;
+                    const float x = row % 2 ? area.x + area.w * (1 - t) : area.x + area.w * t;
+                    r_.move({x, y});
+                    r_.frame();
                 }
+            }
         }
         r_.up(grip);
         r_.wait(1.2);
