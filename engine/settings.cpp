@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -155,6 +156,14 @@ int SettingsStore::getInt(const std::string& key, int fallback) const {
 bool SettingsStore::getBool(const std::string& key, bool fallback) const {
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second.v != 0;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> SettingsStore::entries() const {
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    out.reserve(values_.size());
+    for (const auto& [k, v] : values_) out.emplace_back(k, v.v);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void SettingsStore::setInt(const std::string& key, int value) { set(key, value, false); }

@@ -35,6 +35,8 @@ public:
     void setInt(const std::string& key, int value);
     void setBool(const std::string& key, bool value);
     bool has(const std::string& key) const { return values_.count(key) != 0; }
+    // Every stored key with its raw value, sorted by key.
+    std::vector<std::pair<std::string, std::int64_t>> entries() const;
     // Writes whatever the disk refused earlier.
     void flush();
 

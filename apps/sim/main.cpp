@@ -52,6 +52,8 @@ int autoplay(sim::Runner& runner, const std::string& which) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // One line at a time, so that a reader sees every event as it happens.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     sim::Options options;
     options.dataDir = sim::defaultDataDir(argv[0]);
     std::string scriptPath;
