@@ -38,11 +38,11 @@ bool Play3::init() {
 
     auto touch = std::make_unique<eng::TouchCallbacks>();
     touch->swallows = true;
-    touch->onDown = [this](eng::Vec2 p) { return onTouchBegan(p); };
-    touch->onMove = [this](eng::Vec2 p) { onTouchMoved(p); };
-    touch->onUp = [this](eng::Vec2 p) { onTouchEnded(p); };
+    touch->onDown = [this](eng::Vec2 p) { return touchBegan(p); };
+    touch->onMove = [this](eng::Vec2 p) { touchMoved(p); };
+    touch->onUp = [this](eng::Vec2 p) { touchEnded(p); };
     setTouchHandler(std::move(touch));
-    setKeyHandler([this](int key) { onKeyReleased(key); });
+    setKeyHandler([this](int key) { keyReleased(key); });
 
     buildCompleteOverlay();
     buildNextButton();

@@ -21,9 +21,9 @@ public:
     bool init();
 
     // Touch handling: categories, then items (play3_items.cpp).
-    bool onTouchBegan(eng::Vec2 p);
-    void onTouchMoved(eng::Vec2 p);
-    void onTouchEnded(eng::Vec2 p);
+    bool touchBegan(eng::Vec2 p);
+    void touchMoved(eng::Vec2 p);
+    void touchEnded(eng::Vec2 p);
     void randomSound();
 
     // Buttons, the coin timer and the back key (play3_purchases.cpp).
@@ -33,7 +33,7 @@ public:
     void MenuCloseCallback(eng::Button* sender);
     void levelComplete(eng::Button* sender);
     void backMenuCallback(eng::Button* sender);
-    void onKeyReleased(int key);
+    void keyReleased(int key);
 
 private:
     template <class T>

@@ -22,15 +22,15 @@ constexpr double kFlightSeconds = 0.3;
 }  // namespace
 
 // Never claims the touch, so the stage's buttons receive it as well.
-bool Play3::onTouchBegan(eng::Vec2 p) {
+bool Play3::touchBegan(eng::Vec2 p) {
     categoryPass(p);
     itemPass(p);
     return false;
 }
 
-void Play3::onTouchMoved(eng::Vec2 p) { (void)p; }
+void Play3::touchMoved(eng::Vec2 p) { (void)p; }
 
-void Play3::onTouchEnded(eng::Vec2 p) { (void)p; }
+void Play3::touchEnded(eng::Vec2 p) { (void)p; }
 
 void Play3::categoryPass(eng::Vec2 p) {
     for (int k = 0; k < kCategoryCount; ++k) {

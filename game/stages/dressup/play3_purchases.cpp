@@ -116,7 +116,7 @@ void Play3::backMenuCallback(eng::Button* sender) {
 }
 
 // Leaves for the home menu at once; the stage's actions and timer run on through the fade.
-void Play3::onKeyReleased(int key) {
+void Play3::keyReleased(int key) {
     if (key != eng::kKeyBack || backKeyLatch) return;
     backKeyLatch = true;
     playEffect("m_click.mp3");

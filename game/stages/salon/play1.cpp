@@ -21,11 +21,11 @@ bool Play1::init() {
     privateMessage("cacheSlot3");
 
     auto touch = std::make_unique<TouchCallbacks>();
-    touch->onDown = [this](Vec2 p) { return onTouchBegan(p); };
-    touch->onMove = [this](Vec2 p) { onTouchMoved(p); };
-    touch->onUp = [this](Vec2 p) { onTouchEnded(p); };
+    touch->onDown = [this](Vec2 p) { return touchBegan(p); };
+    touch->onMove = [this](Vec2 p) { touchMoved(p); };
+    touch->onUp = [this](Vec2 p) { touchEnded(p); };
     setTouchHandler(std::move(touch));
-    setKeyHandler([this](int key) { onKeyReleased(key); });
+    setKeyHandler([this](int key) { keyReleased(key); });
 
     auto* menu = add(ButtonMenu::make(), 25);
     nextButton = menu->addButton(Button::make("c_btn_next.png", "c_btn_next.png", [this](Button* b) { MenuCloseCallback(b); }));
@@ -145,6 +145,6 @@ void Play1::MenuCloseCallback(Button* sender) {
     engine().replace(Play2::createScene(), 1.0);
 }
 
-void Play1::onKeyReleased(int key) {
+void Play1::keyReleased(int key) {
     if (key == kKeyBack) leaveStageToHome(*this, backKeyLatch);
 }

@@ -29,10 +29,10 @@ public:
     bool init();
 
     void MenuCloseCallback(eng::Button* sender);
-    void onKeyReleased(int key);
-    bool onTouchBegan(eng::Vec2 p);
-    void onTouchMoved(eng::Vec2 p);
-    void onTouchEnded(eng::Vec2 p);
+    void keyReleased(int key);
+    bool touchBegan(eng::Vec2 p);
+    void touchMoved(eng::Vec2 p);
+    void touchEnded(eng::Vec2 p);
     void randomSound();
 
     // --- state ---

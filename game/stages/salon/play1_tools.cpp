@@ -8,7 +8,7 @@
 using namespace eng;
 using namespace salon;
 
-bool Play1::onTouchBegan(Vec2 p) {
+bool Play1::touchBegan(Vec2 p) {
     auto inReach = [this, p](const SalonTool& tool) {
         return tool.pickRect.contains(p) && !tool.active && !toolBusy && !tool.done;
     };
@@ -33,7 +33,7 @@ void Play1::pickUp(SalonTool& tool, const char* loop) {
     tool.sprite->setTint(kWhite);
 }
 
-void Play1::onTouchMoved(Vec2 p) {
+void Play1::touchMoved(Vec2 p) {
     if (shaveTool.active) {
         shaveTool.sprite->setPosition(p + Vec2{0, 60});
         if (animalIndex == kHorse) {
@@ -50,7 +50,7 @@ void Play1::onTouchMoved(Vec2 p) {
     }
 }
 
-void Play1::onTouchEnded(Vec2) {
+void Play1::touchEnded(Vec2) {
     SalonTool* held = shaveTool.active ? &shaveTool : sprayTool.active ? &sprayTool : dryerTool.active ? &dryerTool : nullptr;
     if (!held) return;
     stopAllEffects();
