@@ -4,27 +4,15 @@
 #include <memory>
 
 #include "alloc_counter.h"
+#include "engine/backends/headless/quiet_services.h"
 #include "engine/engine.h"
-#include "engine/platform.h"
-#include "engine/settings.h"
-#include "engine/sound.h"
-#include "engine/text_label.h"
-#include "engine/texture_cache.h"
 #include "w1_workload.h"
 
 namespace {
 
 struct Headless {
-    eng::HeaderImageLoader loader;
-    eng::TextureCache textures{W1_DATA_DIR, loader};
-    eng::TextMeasurer measurer;
-    eng::SilentSound sound;
-    eng::SettingsStore store{":memory:"};
-    struct NoLinks : eng::Platform {
-        void openUrl(const std::string&) override {}
-    } platform;
-    eng::StandInAds ads;
-    eng::Engine engine{{&textures, &measurer, &sound, &store, &platform, &ads}};
+    eng::headless::QuietServices quiet{W1_DATA_DIR};
+    eng::Engine engine{quiet.services()};
 };
 
 void W1Logic(benchmark::State& state) {

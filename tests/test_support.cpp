@@ -20,7 +20,7 @@ TempDir::~TempDir() {
 }
 
 BareEngine::BareEngine() {
-    engine = std::make_unique<eng::Engine>(eng::Services{&textures, &measurer, &sound, &store, &platform, &ads});
+    engine = std::make_unique<eng::Engine>(quiet.services());
     engine->runFirst(std::make_unique<eng::Scene>("Test"));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/headless/quiet_services.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
@@ -35,15 +36,7 @@ struct BareEngine {
         for (int i = 0; i < n; ++i) engine->tick(1.0 / 60.0);
     }
 
-    eng::HeaderImageLoader loader;
-    eng::TextureCache textures{"", loader};
-    eng::TextMeasurer measurer;
-    eng::SilentSound sound;
-    eng::SettingsStore store{":memory:"};
-    struct NoLinks : eng::Platform {
-        void openUrl(const std::string&) override {}
-    } platform;
-    eng::StandInAds ads;
+    eng::headless::QuietServices quiet;
     std::unique_ptr<eng::Engine> engine;
 };
 
