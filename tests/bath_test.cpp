@@ -141,6 +141,8 @@ TEST(BathSetUp, EachAnimalShowsItsStartingPictures) {
             }
         }
         EXPECT_EQ(shown, suffixes) << "animal " << animal;
+        s.run().wait(0.3);
+        EXPECT_EQ(s.play().eyes->file(), prefix + "_eyeclose.png") << "animal " << animal;
     }
 }
 

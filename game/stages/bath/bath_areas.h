@@ -147,16 +147,21 @@ constexpr const Row* findRow(const std::array<Row, N>& table, int animal, Area a
     return nullptr;
 }
 
-// Every area of every animal has exactly one row in each table.
+template <class Row, size_t N>
+constexpr int rowsFor(const std::array<Row, N>& table, int animal, Area area) {
+    int rows = 0;
+    for (const Row& row : table) rows += row.animal == animal && row.area == area ? 1 : 0;
+    return rows;
+}
+
+// Every area of every animal has exactly one row in each table, and no row is left over.
 template <class Row, size_t N>
 constexpr bool coversEveryArea(const std::array<Row, N>& table) {
-    size_t rows = 0;
+    size_t areas = 0;
     for (int animal = kCamel; animal <= kSheep; ++animal)
-        for (int i = 0; i < kAreas[animal].count; ++i) {
-            if (!findRow(table, animal, kAreas[animal].areas[i])) return false;
-            ++rows;
-        }
-    return rows == N;
+        for (int i = 0; i < kAreas[animal].count; ++i, ++areas)
+            if (rowsFor(table, animal, kAreas[animal].areas[i]) != 1) return false;
+    return areas == N;
 }
 static_assert(coversEveryArea(kRectTable) && coversEveryArea(kSoapTable));
 static_assert(coversEveryArea(kShowerTable) && coversEveryArea(kDryerTable));

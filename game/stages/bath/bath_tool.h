@@ -10,7 +10,7 @@ namespace bath {
 
 enum class Tool { Soap, Shower, Dryer };
 
-struct ToolSpec {
+struct ToolParams {
     const char* picture;
     eng::Vec2 homePosition;
     eng::Vec2 heldOffset;  // the held picture is drawn this far from the finger
@@ -18,13 +18,13 @@ struct ToolSpec {
     const char* loopSound;  // looping while held; nullptr: none
 };
 
-inline constexpr std::array<ToolSpec, 3> kToolSpecs = {{
+inline constexpr std::array<ToolParams, 3> kToolParamss = {{
     /* soap   */ {"p2_btn_soap.png", {948, 320}, {0, 50}, {1096, 0}, nullptr},
     /* shower */ {"p2_sower.png", {548, 850}, {0, 250}, {1096, 0}, "m_shower.mp3"},
     /* dryer  */ {"p1_btn_dryer.png", {948, 320}, {0, 50}, {1644, 0}, "m_dryer.mp3"},
 }};
 
-constexpr const ToolSpec& specOf(Tool t) { return kToolSpecs[static_cast<size_t>(t)]; }
+constexpr const ToolParams& paramsOf(Tool t) { return kToolParamss[static_cast<size_t>(t)]; }
 
 // The dryer waits this far to the right of its home until the shower is done.
 inline constexpr eng::Vec2 kDryerWaitingShift{1000, 0};

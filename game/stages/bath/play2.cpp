@@ -109,8 +109,8 @@ void Play2::addAnimal() {
     addGroup(hairStages, a.hair, at.hairPositions, 1);
     addGroup(bodyHairStages, a.bodyHair, at.bodyHairPositions, 0);
     addGroup(backHairStages, a.backHair, at.backHairPositions, 0);
-    addExtras(hairsLayers.data(), hairsLayers.size(), a.hairs.data(), a.hairs.size(), 255);
-    addExtras(foamLayers.data(), foamLayers.size(), a.foam.data(), a.foam.size(), 0);
+    addExtras(hairsLayers, a.hairs, 255);
+    addExtras(foamLayers, a.foam, 0);
 }
 
 void Play2::addGroup(std::array<eng::Picture*, 3>& slots, const GroupFiles& group, eng::Vec2 at, int z) {
@@ -133,19 +133,19 @@ eng::Picture* Play2::addPiece(const Piece& piece) {
     return p;
 }
 
-void Play2::addExtras(eng::Picture** slots, size_t size, const Extra* extras, size_t count, int opacity) {
-    for (size_t i = 0; i < count; ++i) {
-        const Extra& e = extras[i];
-        if (!e.suffix || e.slot < 1 || static_cast<size_t>(e.slot) > size) continue;
+template <size_t Slots, size_t Count>
+void Play2::addExtras(std::array<eng::Picture*, Slots>& slots, const std::array<Extra, Count>& extras, int opacity) {
+    for (const Extra& e : extras) {
+        if (!e.suffix || e.slot < 1 || static_cast<size_t>(e.slot) > Slots) continue;
         eng::Picture* p = add(eng::Picture::make(animalFile(e.suffix)), e.z);
         p->setPosition(placeOf(e.place));
         p->setOpacity(opacity);
-        slots[e.slot - 1] = p;
+        slots[static_cast<size_t>(e.slot - 1)] = p;
     }
 }
 
 void Play2::addTools() {
-    showerTool.sprite = add(eng::Picture::make(specOf(Tool::Shower).picture), 10);
+    showerTool.sprite = add(eng::Picture::make(paramsOf(Tool::Shower).picture), 10);
     showerTool.sprite->setPosition(showerTool.homePosition);
     MyClass::TintTo(showerTool.sprite);
 
@@ -153,11 +153,11 @@ void Play2::addTools() {
     showerParticle->setPosition({48, 10});
     showerParticle->stop();
 
-    soapTool.sprite = add(eng::Picture::make(specOf(Tool::Soap).picture), 11);
+    soapTool.sprite = add(eng::Picture::make(paramsOf(Tool::Soap).picture), 11);
     soapTool.sprite->setPosition(soapTool.homePosition);
     MyClass::TintTo(soapTool.sprite);
 
-    dryerTool.sprite = add(eng::Picture::make(specOf(Tool::Dryer).picture), 10);
+    dryerTool.sprite = add(eng::Picture::make(paramsOf(Tool::Dryer).picture), 10);
     dryerTool.sprite->setPosition(dryerTool.homePosition + kDryerWaitingShift);
     MyClass::TintTo(dryerTool.sprite);
 }
@@ -204,7 +204,7 @@ bool Play2::canPickUp(Tool t, eng::Vec2 p) {
 void Play2::pickUp(Tool t) {
     BathTool& bt = tool(t);
     playEffect("m_select.mp3");
-    if (const char* loop = specOf(t).loopSound) playLoop(loop);
+    if (const char* loop = paramsOf(t).loopSound) playLoop(loop);
     bt.active = true;
     toolBusy = true;
     bt.sprite->stopActions();
@@ -220,7 +220,7 @@ void Play2::touchMoved(eng::Vec2 p) {
     for (Tool t : kTools) {
         BathTool& bt = tool(t);
         if (!bt.active) continue;
-        bt.sprite->setPosition(p + specOf(t).heldOffset);
+        bt.sprite->setPosition(p + paramsOf(t).heldOffset);
         areaStep(t, p);
         return;
     }
@@ -324,7 +324,7 @@ void Play2::toolFinish(Tool t) {
         case Tool::Dryer: dryerDone(); break;
         }
     };
-    bt.sprite->run(eng::sequence(eng::moveBy(specOf(t).flyOff, 1.0), eng::call(handOver)));
+    bt.sprite->run(eng::sequence(eng::moveBy(paramsOf(t).flyOff, 1.0), eng::call(handOver)));
 }
 
 void Play2::soapDone() {

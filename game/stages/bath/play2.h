@@ -26,9 +26,9 @@ public:
     void randomSound();
 
     // --- tools ---
-    BathTool soapTool{.homePosition = bath::specOf(bath::Tool::Soap).homePosition};
-    BathTool showerTool{.homePosition = bath::specOf(bath::Tool::Shower).homePosition};
-    BathTool dryerTool{.homePosition = bath::specOf(bath::Tool::Dryer).homePosition};
+    BathTool soapTool{.homePosition = bath::paramsOf(bath::Tool::Soap).homePosition};
+    BathTool showerTool{.homePosition = bath::paramsOf(bath::Tool::Shower).homePosition};
+    BathTool dryerTool{.homePosition = bath::paramsOf(bath::Tool::Dryer).homePosition};
 
     // --- scalars and flags ---
     int animalIndex = 1;
@@ -73,7 +73,8 @@ private:
     void addAnimal();
     void addGroup(std::array<eng::Picture*, 3>& slots, const bath::GroupFiles& group, eng::Vec2 at, int z);
     eng::Picture* addPiece(const bath::Piece& piece);
-    void addExtras(eng::Picture** slots, size_t size, const bath::Extra* extras, size_t count, int opacity);
+    template <size_t Slots, size_t Count>
+    void addExtras(std::array<eng::Picture*, Slots>& slots, const std::array<bath::Extra, Count>& extras, int opacity);
     void addTools();
     void activateStage();
 
