@@ -20,13 +20,14 @@ struct Size {
     friend constexpr bool operator==(Size a, Size b) = default;
 };
 
-// Origin is the lower-left corner. A rectangle of negative width or height holds no point.
+// Origin is the lower-left corner; edges belong to the rectangle. A rectangle without area
+// (zero or negative width or height, such as one not yet set) holds no point.
 struct Rect {
     float x = 0;
     float y = 0;
     float w = 0;
     float h = 0;
-    constexpr bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h && w >= 0 && h >= 0; }
+    constexpr bool contains(Vec2 p) const { return w > 0 && h > 0 && p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     friend constexpr bool operator==(Rect a, Rect b) = default;
 };
 

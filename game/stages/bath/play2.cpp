@@ -20,9 +20,6 @@ constexpr Tool kTools[] = {Tool::Soap, Tool::Shower, Tool::Dryer};
 
 size_t slotOf(Area a) { return static_cast<size_t>(a); }
 
-// A rectangle not yet set (zero size) holds no point, not even its corner.
-bool holds(const eng::Rect& r, eng::Vec2 p) { return r.w > 0 && r.h > 0 && r.contains(p); }
-
 bool countsF(const StepRow& row) { return row.counts != Counts::R; }
 bool countsR(const StepRow& row) { return row.counts != Counts::F; }
 
@@ -198,7 +195,7 @@ bool Play2::touchBegan(eng::Vec2 p) {
 bool Play2::canPickUp(Tool t, eng::Vec2 p) {
     const BathTool& bt = tool(t);
     const bool previousDone = t == Tool::Soap || (t == Tool::Shower ? soapTool.done : showerTool.done);
-    return holds(bt.pickRect, p) && !bt.active && !toolBusy && !bt.done && previousDone;
+    return bt.pickRect.contains(p) && !bt.active && !toolBusy && !bt.done && previousDone;
 }
 
 void Play2::pickUp(Tool t) {
@@ -270,7 +267,7 @@ void Play2::areaStep(Tool t, eng::Vec2 p) {
     for (int slot = 0; slot < areas.count; ++slot) {
         const auto s = static_cast<size_t>(slot);
         const Area area = areas.areas[s];
-        if (zoneDone[s] || !holds(zoneRects[slotOf(area)], p)) continue;
+        if (zoneDone[s] || !zoneRects[slotOf(area)].contains(p)) continue;
         const StepRow* row = findRow(stepTableFor(t), animalIndex, area);
         if (!row) return;
         int& f = zoneCounters[s];
