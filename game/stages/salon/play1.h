@@ -109,6 +109,7 @@ private:
     bool allAreasDone() const;
     void resetZones();
     void sprayStep(eng::Vec2 p);
+    bool crossFadeStep(const salon::Area& area, int from, bool stopSoundsFirst);
     void startSprayBurst();
     void sprayDone();
     void dryerStep(eng::Vec2 p);

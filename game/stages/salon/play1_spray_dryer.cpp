@@ -80,23 +80,29 @@ void Play1::sprayStep(Vec2 p) {
     const Area* area = areaAt(p);
     if (!area) return;
     startSprayBurst();
-    const size_t s = static_cast<size_t>(area->stateSlot);
-    const bool worked = workArea(zoneCounters[s], zoneFadeIns[s]);
-    fadeArea(*area, 1);
-    if (!worked) return;
-    stopAllEffects();
-    finishArea(partPosition(area->rectFrom), [this, area, s] {
-        zoneCounters[s] = 0;
-        zoneFadeIns[s] = 255;
-        fadeArea(*area, 1);
-    });
-    zoneDone[s] = true;
-    if (!allAreasDone()) return;
+    if (!crossFadeStep(*area, 1, true)) return;
     sprayParticle->stop();
     sprayBurstRunning = true;
     sprayTool.active = false;
     sprayTool.done = true;
     sendAway(sprayTool, [this] { sprayDone(); });
+}
+
+// One step of the spray (stage 1 to 2) or the dryer (2 to 3) on the area; the area's finish
+// when it has been worked through. True when that finished the animal's last area.
+bool Play1::crossFadeStep(const Area& area, int from, bool stopSoundsFirst) {
+    const size_t s = static_cast<size_t>(area.stateSlot);
+    const bool worked = workArea(zoneCounters[s], zoneFadeIns[s]);
+    fadeArea(area, from);
+    if (!worked) return false;
+    if (stopSoundsFirst) stopAllEffects();
+    finishArea(partPosition(area.rectFrom), [this, &area, s, from] {
+        zoneCounters[s] = 0;
+        zoneFadeIns[s] = 255;
+        fadeArea(area, from);
+    });
+    zoneDone[s] = true;
+    return allAreasDone();
 }
 
 // A 1.0 s puff of mist with its sound; the next starts only once this one has ended.
@@ -124,18 +130,8 @@ void Play1::sprayDone() {
 void Play1::dryerStep(Vec2 p) {
     const Area* area = areaAt(p);
     if (!area) return;
-    const size_t s = static_cast<size_t>(area->stateSlot);
-    const bool worked = workArea(zoneCounters[s], zoneFadeIns[s]);
-    fadeArea(*area, 2);
-    if (!worked) return;
     // The dryer's loop goes on under the voice and the praise.
-    finishArea(partPosition(area->rectFrom), [this, area, s] {
-        zoneCounters[s] = 0;
-        zoneFadeIns[s] = 255;
-        fadeArea(*area, 2);
-    });
-    zoneDone[s] = true;
-    if (!allAreasDone()) return;
+    if (!crossFadeStep(*area, 2, false)) return;
     stopAllEffects();
     dryerTool.active = false;
     dryerTool.done = true;
