@@ -41,6 +41,21 @@ bool hasDisplay() {
     return false;
 }
 
+// Without a graphics device, OpenGL would be emulated on the CPU at many times the cost of
+// SDL's own software renderer (a server, a container, a virtual display).
+bool hasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 long frameAt(double seconds) { return std::lround(seconds * 60.0); }
 
 struct WindowDeleter {
@@ -136,6 +151,9 @@ bool FrontEnd::open() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // SDL_RENDER_DRIVER in the environment chooses the renderer itself.
+    const bool software = offscreen_ || (!std::getenv("SDL_RENDER_DRIVER") && !hasGraphicsDevice());
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     sdl_ = std::make_unique<SdlLibrary>();
     if (!sdl_->ok) {
@@ -151,7 +169,7 @@ bool FrontEnd::open() {
         std::fprintf(stderr, "furbish: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    if (!offscreen_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!software) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer_) {
         std::fprintf(stderr, "furbish: cannot draw in the window: %s\n", SDL_GetError());
