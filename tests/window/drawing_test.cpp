@@ -21,6 +21,7 @@ using eng::Vec2;
 struct Canvas {
     explicit Canvas(int w = 1096, int h = 640) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         IMG_Init(IMG_INIT_PNG);
         window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
