@@ -120,6 +120,21 @@ SDL_FPoint SceneDrawer::toWindow(const Affine& m, Vec2 p) const {
 
 void SceneDrawer::drawQuad(SDL_Texture* texture, Size size, const Affine& m, Color tint, int opacity) {
     const SDL_Color c{tint.r, tint.g, tint.b, static_cast<Uint8>(std::clamp(opacity, 0, 255))};
+    if (m.b == 0 && m.c == 0) {
+        // Not turned: a plain stretched copy, exact and cheaper than two triangles (SDL's
+        // software triangles also fault on quads whose edges lie on the window's edges).
+        const SDL_FPoint a = toWindow(m, {0, 0}), b = toWindow(m, {size.w, size.h});
+        // Edges rounded to whole pixels, so pictures that meet leave no seam and the
+        // design's edges are the window's.
+        const float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+        const float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        const int flip = (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y < b.y ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // Own space has y up; the texture's first row is the top of the picture.
     const SDL_Vertex v[4] = {
         {toWindow(m, {0, 0}), c, {0, 1}},
@@ -132,27 +147,23 @@ void SceneDrawer::drawQuad(SDL_Texture* texture, Size size, const Affine& m, Col
 }
 
 void SceneDrawer::drawParticles(const Emitter& emitter, const Affine& m) {
+    if (!dot_) return;
     const EmitterDef& d = emitter.def();
     const float opacity = static_cast<float>(emitter.opacity()) / 255.0f;
-    vertices_.clear();
-    indices_.clear();
+    // Round dots: only the emitter's scale matters, not its turn.
+    const float scale = std::sqrt(m.a * m.a + m.b * m.b);
     for (const Particle& p : emitter.particles()) {
         const float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
-        const float half = (d.sizeStart + (d.sizeEnd - d.sizeStart) * t) / 2;
-        if (!(half > 0)) continue;
-        const SDL_Color c{mix(d.colorStart[0], d.colorEnd[0], t), mix(d.colorStart[1], d.colorEnd[1], t),
-                          mix(d.colorStart[2], d.colorEnd[2], t),
-                          static_cast<Uint8>(std::lround(mix(d.colorStart[3], d.colorEnd[3], t) * opacity))};
-        const int base = static_cast<int>(vertices_.size());
-        vertices_.push_back({toWindow(m, {p.pos.x - half, p.pos.y - half}), c, {0, 1}});
-        vertices_.push_back({toWindow(m, {p.pos.x + half, p.pos.y - half}), c, {1, 1}});
-        vertices_.push_back({toWindow(m, {p.pos.x + half, p.pos.y + half}), c, {1, 0}});
-        vertices_.push_back({toWindow(m, {p.pos.x - half, p.pos.y + half}), c, {0, 0}});
-        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+        const float size = (d.sizeStart + (d.sizeEnd - d.sizeStart) * t) * scale;
+        if (!(size > 0)) continue;
+        const SDL_FPoint centre = toWindow(m, p.pos);
+        const float w = size * fit_.scaleX(), h = size * fit_.scaleY();
+        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        SDL_SetTextureColorMod(dot_, mix(d.colorStart[0], d.colorEnd[0], t), mix(d.colorStart[1], d.colorEnd[1], t),
+                               mix(d.colorStart[2], d.colorEnd[2], t));
+        SDL_SetTextureAlphaMod(dot_, static_cast<Uint8>(std::lround(mix(d.colorStart[3], d.colorEnd[3], t) * opacity)));
+        SDL_RenderCopyF(renderer_, dot_, nullptr, &dst);
     }
-    if (vertices_.empty()) return;
-    SDL_RenderGeometry(renderer_, dot_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
 }
 
 SDL_Texture* SceneDrawer::labelTexture(const TextLabel& label) {

@@ -3,8 +3,8 @@
 //
 // Each node draws its children of negative z first, then itself, then the others; an
 // invisible node hides its subtree. A node's own opacity and tint modulate only its own
-// picture. Quads go through SDL_RenderGeometry, so scale and rotation are exact, and the
-// design space is stretched to the output along x and y separately.
+// picture. Turned quads go through SDL_RenderGeometry, others are stretched copies, so scale
+// and rotation are exact; the design space is stretched to the output along x and y separately.
 #pragma once
 
 #include <SDL.h>
@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/engine.h"
 #include "exact_fit.h"
@@ -64,8 +63,6 @@ private:
     std::unordered_map<const TextLabel*, LabelEntry> labels_;
     long frame_ = 0;
     long labelRenders_ = 0;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
 };
 
 }  // namespace eng::sdl

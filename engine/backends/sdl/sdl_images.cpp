@@ -5,7 +5,11 @@
 namespace eng::sdl {
 
 bool SdlImageLoader::load(const std::string& path, Texture& out) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;
+    // One pixel format for every picture: SDL's software triangle drawing misreads 24-bit ones.
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
     if (!surface) return false;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     const Size size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
