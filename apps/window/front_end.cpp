@@ -1,0 +1,431 @@
+#include "front_end.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/application.h"
+#include "bridge/reward_video.h"
+#include "engine/backends/headless/event_log.h"
+#include "engine/backends/sdl/exact_fit.h"
+#include "engine/backends/sdl/sdl_drawing.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_images.h"
+#include "engine/backends/sdl/sdl_platform.h"
+#include "engine/backends/sdl/sdl_sound.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
+#include "engine/texture_cache.h"
+#include "script_timeline.h"
+
+namespace window {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+// Longer stalls (a debugger, a suspended laptop) are dropped rather than caught up.
+constexpr double kLongestGap = 0.25;
+constexpr int kMostStepsPerLoop = 8;
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// Without a graphics device, OpenGL would be emulated on the CPU at many times the cost of
+// SDL's own software renderer (a server, a container, a virtual display).
+bool hasGraphicsDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("renderD") || name.starts_with("card")) return true;
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+long frameAt(double seconds) { return std::lround(seconds * 60.0); }
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+// SDL and SDL_image for the lifetime of the front end.
+struct SdlLibrary {
+    bool ok;
+    SdlLibrary() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+        if (ok) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    }
+    ~SdlLibrary() {
+        if (!ok) return;
+        IMG_Quit();
+        SDL_Quit();
+    }
+};
+
+// The one touch the game sees: the left mouse button or the first finger down.
+struct TouchOwner {
+    enum class Source { None, Mouse, Finger } source = Source::None;
+    SDL_FingerID finger = 0;
+};
+
+class FrontEnd {
+public:
+    FrontEnd(const Options& options, const std::vector<sim::Command>& script);
+    int run();
+
+private:
+    bool open();
+    void handle(const SDL_Event& e);
+    void handleWindow(const SDL_WindowEvent& e);
+    void handleMouse(const SDL_Event& e);
+    void handleFinger(const SDL_TouchFingerEvent& e);
+    void toBackground();
+    void toForeground();
+    eng::Vec2 designPoint(int x, int y) const;
+
+    void catchUp(double& carry, Uint64& last);
+    void stepFrame();
+    bool through() const;
+    void applyDue();
+    void apply(const sim::Command& c);
+    void shootDue();
+    bool saveScreenshot(const std::string& file);
+    void pace(Uint64 loopStart) const;
+
+    Options options_;
+    Timeline timeline_;
+    std::vector<Screenshot> shots_;
+    size_t nextStep_ = 0;
+    size_t nextShot_ = 0;
+    long frame_ = 0;
+    bool offscreen_ = false;
+    bool done_ = false;
+    bool background_ = false;
+    bool minimized_ = false;
+    int status_ = 0;
+    TouchOwner touch_;
+    eng::headless::EventLog log_{stdout};
+
+    // Declared in the order of building; torn down in reverse.
+    std::unique_ptr<SdlLibrary> sdl_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    std::unique_ptr<eng::sdl::SdlImageLoader> loader_;
+    std::unique_ptr<eng::TextureCache> textures_;
+    std::unique_ptr<eng::sdl::FontBook> fonts_;
+    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer_;
+    std::unique_ptr<eng::sdl::MixerSound> sound_;
+    std::unique_ptr<eng::SettingsStore> store_;
+    eng::sdl::SdlPlatform platform_;
+    eng::StandInAds ads_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<FurbishApp> app_;
+    std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
+};
+
+FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
+    : options_(options), timeline_(layOut(script)), shots_(options.screenshots) {
+    std::stable_sort(shots_.begin(), shots_.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return frameAt(a.seconds) < frameAt(b.seconds); });
+}
+
+bool FrontEnd::open() {
+    offscreen_ = options_.scripted() && !hasDisplay();
+    if (offscreen_) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    // SDL_RENDER_DRIVER in the environment chooses the renderer itself.
+    const bool software = offscreen_ || (!std::getenv("SDL_RENDER_DRIVER") && !hasGraphicsDevice());
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    sdl_ = std::make_unique<SdlLibrary>();
+    if (!sdl_->ok) {
+        std::fprintf(stderr, "furbish: cannot open a window (%s)%s\n", SDL_GetError(),
+                     hasDisplay() ? "" : "; no display found (--script and --screenshot runs need none)");
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow("Furbish", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                                   options_.height, flags));
+    if (!window_) {
+        std::fprintf(stderr, "furbish: cannot open a window: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!software) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) {
+        std::fprintf(stderr, "furbish: cannot draw in the window: %s\n", SDL_GetError());
+        return false;
+    }
+
+    loader_ = std::make_unique<eng::sdl::SdlImageLoader>(renderer_.get());
+    textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, *loader_);
+    fonts_ = std::make_unique<eng::sdl::FontBook>(options_.dataDir);
+    measurer_ = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts_);
+    sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
+    store_ = std::make_unique<eng::SettingsStore>(options_.settingsPath.empty() ? eng::SettingsStore::defaultPath()
+                                                                                 : options_.settingsPath);
+    engine_ = std::make_unique<eng::Engine>(
+        eng::Services{textures_.get(), measurer_.get(), sound_.get(), store_.get(), &platform_, &ads_});
+    app_ = std::make_unique<FurbishApp>();
+    drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
+    return true;
+}
+
+int FrontEnd::run() {
+    if (!open()) return 1;
+    app_->launched();
+    shootDue();
+    double carry = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!done_ && !engine_->ended()) {
+        const Uint64 loopStart = SDL_GetPerformanceCounter();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (offscreen_) {
+            stepFrame();
+            continue;
+        }
+        catchUp(carry, last);
+        if (!minimized_) {
+            drawer_->draw(*engine_);
+            SDL_RenderPresent(renderer_.get());
+        }
+        pace(loopStart);
+    }
+    if (engine_->ended()) return engine_->exitStatus();
+    return status_;
+}
+
+void FrontEnd::catchUp(double& carry, Uint64& last) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    carry += std::min(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()), kLongestGap);
+    last = now;
+    for (int i = 0; carry >= kStep && i < kMostStepsPerLoop && !done_ && !engine_->ended(); ++i) {
+        stepFrame();
+        carry -= kStep;
+    }
+    carry = std::min(carry, kStep);
+}
+
+// Without vsync the loop would spin: sleep away what is left of the frame.
+void FrontEnd::pace(Uint64 loopStart) const {
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - loopStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double left = kStep - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+void FrontEnd::stepFrame() {
+    applyDue();
+    if (done_ || engine_->ended()) return;
+    if (through()) {
+        done_ = true;
+        return;
+    }
+    engine_->tick(kStep);
+    ++frame_;
+    shootDue();
+}
+
+bool FrontEnd::through() const {
+    return options_.scripted() && nextStep_ == timeline_.steps.size() && nextShot_ == shots_.size() &&
+           frame_ >= timeline_.endFrame;
+}
+
+void FrontEnd::applyDue() {
+    log_.setTime(static_cast<double>(frame_) / 60.0);
+    while (nextStep_ < timeline_.steps.size() && timeline_.steps[nextStep_].frame <= frame_ && !done_ &&
+           !engine_->ended())
+        apply(timeline_.steps[nextStep_++].command);
+}
+
+void FrontEnd::apply(const sim::Command& c) {
+    using Op = sim::Command::Op;
+    switch (c.op) {
+    case Op::Down: engine_->touchDown({c.x1, c.y1}); break;
+    case Op::Move: engine_->touchMove({c.x1, c.y1}); break;
+    case Op::Up: engine_->touchUp({c.x1, c.y1}); break;
+    case Op::Back: engine_->keyUp(eng::kKeyBack); break;
+    case Op::Key: engine_->keyUp(eng::kKeyOther); break;
+    case Op::Background: app_->enteredBackground(); break;
+    case Op::Foreground: app_->enteredForeground(); break;
+    case Op::AdLoaded: ads_.force(c.name, true); break;
+    case Op::AdEmpty: ads_.force(c.name, false); break;
+    case Op::Video: {
+        eng::Scene* scene = engine_->runningScene();
+        Reward_Video* video = nullptr;
+        if (scene && !scene->children().empty()) video = dynamic_cast<Reward_Video*>(scene->children().front().get());
+        if (!video) {
+            std::fprintf(stderr, "furbish: script line %d: video needs a running Reward_Video scene\n", c.line);
+            done_ = true;
+            status_ = 2;
+            return;
+        }
+        video->gameTestMethod(nullptr, &c.fields);
+        break;
+    }
+    case Op::Dump:
+        if (eng::Scene* s = engine_->runningScene()) eng::headless::dumpTree(log_, *s);
+        break;
+    case Op::GetInt:
+    case Op::GetBool: {
+        auto j = log_.begin("value").key("key").str(c.name).key("value");
+        if (c.op == Op::GetInt) j.integer(store_->getInt(c.name, 0));
+        else j.boolean(store_->getBool(c.name, false));
+        log_.emit();
+        break;
+    }
+    case Op::SetInt: store_->setInt(c.name, static_cast<int>(c.value)); break;
+    case Op::SetBool: store_->setBool(c.name, c.value != 0); break;
+    case Op::Wait:
+    case Op::Frames:
+    case Op::Drag: break;  // laid out on the clock already
+    }
+}
+
+void FrontEnd::shootDue() {
+    while (nextShot_ < shots_.size() && frameAt(shots_[nextShot_].seconds) <= frame_) {
+        if (!saveScreenshot(shots_[nextShot_].file)) status_ = 1;
+        ++nextShot_;
+    }
+}
+
+bool FrontEnd::saveScreenshot(const std::string& file) {
+    drawer_->draw(*engine_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+void FrontEnd::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: engine_->end(0); break;  // as the exit dialog's yes
+    case SDL_WINDOWEVENT: handleWindow(e.window); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: handleMouse(e); break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: handleFinger(e.tfinger); break;
+    case SDL_KEYUP: {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
+        engine_->keyUp(back ? eng::kKeyBack : eng::kKeyOther);
+        break;
+    }
+    default: break;
+    }
+}
+
+void FrontEnd::handleWindow(const SDL_WindowEvent& e) {
+    switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; toBackground(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: toBackground(); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; toForeground(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: toForeground(); break;
+    default: break;
+    }
+}
+
+// A scripted run follows its own background and foreground commands, not the desktop's focus.
+void FrontEnd::toBackground() {
+    if (background_ || options_.scripted()) return;
+    background_ = true;
+    app_->enteredBackground();
+}
+
+void FrontEnd::toForeground() {
+    if (!background_ || minimized_) return;
+    background_ = false;
+    app_->enteredForeground();
+}
+
+eng::Vec2 FrontEnd::designPoint(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return eng::sdl::ExactFit{static_cast<float>(w), static_cast<float>(h)}.toDesign(
+        {static_cast<float>(x), static_cast<float>(y)});
+}
+
+void FrontEnd::handleMouse(const SDL_Event& e) {
+    using Source = TouchOwner::Source;
+    if (e.type == SDL_MOUSEMOTION) {
+        if (e.motion.which == SDL_TOUCH_MOUSEID || touch_.source != Source::Mouse) return;
+        engine_->touchMove(designPoint(e.motion.x, e.motion.y));
+        return;
+    }
+    const SDL_MouseButtonEvent& b = e.button;
+    if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;  // fingers come as finger events
+    if (e.type == SDL_MOUSEBUTTONDOWN && touch_.source == Source::None) {
+        touch_.source = Source::Mouse;
+        engine_->touchDown(designPoint(b.x, b.y));
+    } else if (e.type == SDL_MOUSEBUTTONUP && touch_.source == Source::Mouse) {
+        touch_.source = Source::None;
+        engine_->touchUp(designPoint(b.x, b.y));
+    }
+}
+
+void FrontEnd::handleFinger(const SDL_TouchFingerEvent& f) {
+    using Source = TouchOwner::Source;
+    const eng::Vec2 p{f.x * eng::kDesignSize.w, (1.0f - f.y) * eng::kDesignSize.h};
+    if (f.type == SDL_FINGERDOWN) {
+        if (touch_.source != Source::None) return;  // a second finger while one is down
+        touch_ = {Source::Finger, f.fingerId};
+        engine_->touchDown(p);
+        return;
+    }
+    if (touch_.source != Source::Finger || touch_.finger != f.fingerId) return;
+    if (f.type == SDL_FINGERMOTION) {
+        engine_->touchMove(p);
+    } else {
+        touch_.source = Source::None;
+        engine_->touchUp(p);
+    }
+}
+
+}  // namespace
+
+int runGame(const Options& options, const std::vector<sim::Command>& script) {
+    FrontEnd front(options, script);
+    return front.run();
+}
+
+std::string findDataDir() {
+    std::error_code ec;
+    const fs::path self = fs::canonical("/proc/self/exe", ec);
+    if (ec) return {};
+    fs::path dir = self.parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        for (const fs::path& c : {dir / "data", dir / "assets" / "data", dir / "share" / "furbish" / "data"})
+            if (fs::exists(c / "Splash.png", ec)) return c.string();
+        if (dir == dir.parent_path()) break;
+    }
+    return {};
+}
+
+}  // namespace window

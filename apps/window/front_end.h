@@ -1,0 +1,20 @@
+// The game in an SDL window: services on the SDL backend, the frame loop at fixed steps of
+// 1/60 s against the wall clock (or as fast as possible offscreen), input as one touch at a
+// time, the lifecycle notifications, and scripted commands and screenshots on the frame clock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "script.h"
+
+namespace window {
+
+// Runs the game until it ends, or a scripted run is through; returns the exit status.
+int runGame(const Options& options, const std::vector<sim::Command>& script);
+
+// The asset pack near the executable (beside it, or in a build or install tree above it).
+std::string findDataDir();
+
+}  // namespace window

@@ -1,0 +1,33 @@
+// The command line of the window front end.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace window {
+
+struct Screenshot {
+    double seconds = 0;  // on the game clock
+    std::string file;
+};
+
+struct Options {
+    std::string dataDir;
+    std::string settingsPath;
+    std::string scriptPath;
+    bool fullscreen = false;
+    int width = 1096;
+    int height = 640;
+    std::vector<Screenshot> screenshots;
+    bool help = false;
+    // Scripted runs end by themselves and may run without a display.
+    bool scripted() const { return !scriptPath.empty() || !screenshots.empty(); }
+};
+
+extern const char* const kUsage;
+
+// Reads the arguments after the program name into `out` (which holds the defaults);
+// false with a message on the first bad one.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+}  // namespace window

@@ -1,0 +1,201 @@
+#include "sdl_drawing.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "engine/button_menu.h"
+#include "engine/emitter.h"
+#include "engine/picture.h"
+#include "engine/text_label.h"
+
+namespace eng::sdl {
+
+namespace {
+
+// Label textures not drawn for this many frames are let go (hidden or freed labels).
+constexpr long kLabelKeepFrames = 120;
+
+// A texture of 32-bit RGBA pixels made by `pixel(x, y)`.
+template <class F>
+SDL_Texture* makeTexture(SDL_Renderer* r, int w, int h, SDL_ScaleMode mode, F pixel) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    std::vector<SDL_Color> pixels(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y * w + x)] = pixel(x, y);
+    SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, mode);
+    return t;
+}
+
+// Magenta and dark grey squares: a missing picture shows plainly.
+SDL_Texture* makePlaceholder(SDL_Renderer* r) {
+    return makeTexture(r, 8, 8, SDL_ScaleModeNearest, [](int x, int y) {
+        return ((x / 2 + y / 2) % 2 == 0) ? SDL_Color{255, 0, 255, 255} : SDL_Color{40, 40, 40, 255};
+    });
+}
+
+// A soft round particle.
+SDL_Texture* makeDot(SDL_Renderer* r) {
+    constexpr int n = 32;
+    return makeTexture(r, n, n, SDL_ScaleModeLinear, [](int x, int y) {
+        const float dx = (static_cast<float>(x) + 0.5f) / (n / 2.0f) - 1, dy = (static_cast<float>(y) + 0.5f) / (n / 2.0f) - 1;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+        return SDL_Color{255, 255, 255, static_cast<Uint8>(std::lround(255.0f * std::sqrt(a)))};
+    });
+}
+
+Uint8 mix(std::uint8_t a, std::uint8_t b, float t) {
+    return static_cast<Uint8>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, FontBook& fonts)
+    : renderer_(renderer), fonts_(fonts), placeholder_(makePlaceholder(renderer)), dot_(makeDot(renderer)) {}
+
+SceneDrawer::~SceneDrawer() {
+    for (auto& [label, e] : labels_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    if (placeholder_) SDL_DestroyTexture(placeholder_);
+    if (dot_) SDL_DestroyTexture(dot_);
+}
+
+void SceneDrawer::draw(const Engine& engine) {
+    ++frame_;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    fit_ = {static_cast<float>(w), static_cast<float>(h)};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    const Scene* shown = engine.shownScene();
+    const Scene* covered = engine.coveredScene();
+    if (covered && covered != shown) drawNode(*covered, Affine{});
+    if (shown) drawNode(*shown, Affine{});
+
+    if (const float dark = engine.fadeDarkness(); dark > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(std::lround(std::clamp(dark, 0.0f, 1.0f) * 255.0f)));
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    forgetUnusedLabels();
+}
+
+void SceneDrawer::drawNode(const Node& node, const Affine& parent) {
+    if (!node.visible() || node.dying()) return;
+    const Affine m = node.toParent().then(parent);
+    const auto& order = node.drawOrder();
+    const auto firstFront = std::find_if(order.begin(), order.end(), [](const Node* c) { return c->z() >= 0; });
+    for (auto it = order.begin(); it != firstFront; ++it) drawNode(**it, m);
+    drawSelf(node, m);
+    for (auto it = firstFront; it != order.end(); ++it) drawNode(**it, m);
+}
+
+void SceneDrawer::drawSelf(const Node& node, const Affine& m) {
+    if (node.opacity() <= 0) return;
+    if (auto* b = dynamic_cast<const Button*>(&node)) return drawTexture(b->texture(), m, node.tint(), node.opacity());
+    if (auto* p = dynamic_cast<const Picture*>(&node)) return drawTexture(p->texture(), m, node.tint(), node.opacity());
+    if (auto* l = dynamic_cast<const TextLabel*>(&node)) {
+        if (SDL_Texture* t = labelTexture(*l)) drawQuad(t, node.contentSize(), m, node.tint(), node.opacity());
+        return;
+    }
+    if (auto* e = dynamic_cast<const Emitter*>(&node)) drawParticles(*e, m);
+}
+
+void SceneDrawer::drawTexture(const Texture& t, const Affine& m, Color tint, int opacity) {
+    SDL_Texture* handle = t.placeholder ? placeholder_ : static_cast<SDL_Texture*>(t.handle);
+    if (handle) drawQuad(handle, t.size, m, tint, opacity);
+}
+
+SDL_FPoint SceneDrawer::toWindow(const Affine& m, Vec2 p) const {
+    const Vec2 w = fit_.toWindow(m.apply(p));
+    return {w.x, w.y};
+}
+
+void SceneDrawer::drawQuad(SDL_Texture* texture, Size size, const Affine& m, Color tint, int opacity) {
+    const SDL_Color c{tint.r, tint.g, tint.b, static_cast<Uint8>(std::clamp(opacity, 0, 255))};
+    if (m.b == 0 && m.c == 0) {
+        // Not turned: a plain stretched copy, exact and cheaper than two triangles (SDL's
+        // software triangles also fault on quads whose edges lie on the window's edges).
+        const SDL_FPoint a = toWindow(m, {0, 0}), b = toWindow(m, {size.w, size.h});
+        // Edges rounded to whole pixels, so pictures that meet leave no seam and the
+        // design's edges are the window's.
+        const float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
+        const float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        const int flip = (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y < b.y ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // Own space has y up; the texture's first row is the top of the picture.
+    const SDL_Vertex v[4] = {
+        {toWindow(m, {0, 0}), c, {0, 1}},
+        {toWindow(m, {size.w, 0}), c, {1, 1}},
+        {toWindow(m, {size.w, size.h}), c, {1, 0}},
+        {toWindow(m, {0, size.h}), c, {0, 0}},
+    };
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+void SceneDrawer::drawParticles(const Emitter& emitter, const Affine& m) {
+    if (!dot_) return;
+    const EmitterDef& d = emitter.def();
+    const float opacity = static_cast<float>(emitter.opacity()) / 255.0f;
+    // Round dots: only the emitter's scale matters, not its turn.
+    const float scale = std::sqrt(m.a * m.a + m.b * m.b);
+    for (const Particle& p : emitter.particles()) {
+        const float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
+        const float size = (d.sizeStart + (d.sizeEnd - d.sizeStart) * t) * scale;
+        if (!(size > 0)) continue;
+        const SDL_FPoint centre = toWindow(m, p.pos);
+        const float w = size * fit_.scaleX(), h = size * fit_.scaleY();
+        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        SDL_SetTextureColorMod(dot_, mix(d.colorStart[0], d.colorEnd[0], t), mix(d.colorStart[1], d.colorEnd[1], t),
+                               mix(d.colorStart[2], d.colorEnd[2], t));
+        SDL_SetTextureAlphaMod(dot_, static_cast<Uint8>(std::lround(mix(d.colorStart[3], d.colorEnd[3], t) * opacity)));
+        SDL_RenderCopyF(renderer_, dot_, nullptr, &dst);
+    }
+}
+
+SDL_Texture* SceneDrawer::labelTexture(const TextLabel& label) {
+    LabelEntry& e = labels_[&label];
+    e.lastUsed = frame_;
+    const TextStyle& s = label.style();
+    // The address of a freed label may come back: the text and font tell the entries apart.
+    const bool current = e.revision == label.revision() && e.text == label.text() && e.font == s.font && e.size == s.size;
+    if (current && (e.texture || label.text().empty())) return e.texture;
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    e = {label.revision(), label.text(), s.font, s.size, nullptr, frame_};
+    TTF_Font* font = fonts_.font(s.font, s.size);
+    if (!font || label.text().empty()) return nullptr;
+    ++labelRenders_;
+    // Rendered white; the label's tint gives its colour.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, label.text().c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return nullptr;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return e.texture;
+}
+
+void SceneDrawer::forgetUnusedLabels() {
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (frame_ - it->second.lastUsed <= kLabelKeepFrames) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = labels_.erase(it);
+    }
+}
+
+}  // namespace eng::sdl

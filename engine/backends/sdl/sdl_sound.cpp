@@ -1,0 +1,95 @@
+#include "sdl_sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace eng::sdl {
+
+namespace {
+constexpr int kChannels = 16;
+}
+
+Panning panning(float pan) {
+    const float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+    return {static_cast<int>(std::lround(255.0f * std::min(1.0f, 1.0f - p))),
+            static_cast<int>(std::lround(255.0f * std::min(1.0f, 1.0f + p)))};
+}
+
+MixerSound::MixerSound(std::string dataDir) : dataDir_(std::move(dataDir)) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "warning: no audio device (%s); playing without sound\n", SDL_GetError());
+        return;
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+}
+
+MixerSound::~MixerSound() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [file, c] : chunks_)
+        if (c) Mix_FreeChunk(c);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::string MixerSound::path(const std::string& file) const { return dataDir_.empty() ? file : dataDir_ + "/" + file; }
+
+void MixerSound::warnOnce(const std::string& file, const char* why) {
+    if (!warned_.insert(file).second) return;
+    std::fprintf(stderr, "warning: sound \"%s\" could not be played: %s\n", file.c_str(), why);
+}
+
+void MixerSound::playMusic(const std::string& file, bool loop) {
+    if (!open_) return;
+    stopMusic();
+    music_ = Mix_LoadMUS(path(file).c_str());
+    if (!music_) {
+        warnOnce(file, Mix_GetError());
+        return;
+    }
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) warnOnce(file, Mix_GetError());
+}
+
+void MixerSound::stopMusic() {
+    if (!open_) return;
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+Mix_Chunk* MixerSound::chunk(const std::string& file) {
+    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(path(file).c_str());
+    if (!c) warnOnce(file, Mix_GetError());
+    chunks_.emplace(file, c);
+    return c;
+}
+
+void MixerSound::playEffect(const std::string& file, const EffectParams& params) {
+    if (!open_) return;
+    Mix_Chunk* c = chunk(file);
+    if (!c) return;
+    // Volume and panning are set on a free channel before it starts, so no sample plays louder.
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) return;  // every channel busy: this effect is dropped
+    const float gain = std::isfinite(params.gain) ? std::clamp(params.gain, 0.0f, 1.0f) : 1.0f;
+    Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+    const Panning p = panning(params.pan);
+    Mix_SetPanning(channel, static_cast<Uint8>(p.left), static_cast<Uint8>(p.right));
+    Mix_PlayChannel(channel, c, params.loop ? -1 : 0);
+}
+
+void MixerSound::stopEffects() {
+    if (open_) Mix_HaltChannel(-1);
+}
+
+}  // namespace eng::sdl

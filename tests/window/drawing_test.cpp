@@ -1,0 +1,241 @@
+// Frames drawn offscreen with the software renderer, checked pixel by pixel.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/backends/sdl/sdl_drawing.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_images.h"
+#include "engine/picture.h"
+#include "engine/text_label.h"
+#include "test_support.h"
+
+namespace {
+
+using eng::Color;
+using eng::Vec2;
+
+// An offscreen window with the whole drawing stack and a bare engine running one scene.
+struct Canvas {
+    explicit Canvas(int w = 1096, int h = 640) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        IMG_Init(IMG_INIT_PNG);
+        window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        EXPECT_TRUE(renderer) << SDL_GetError();
+        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
+        textures = std::make_unique<eng::TextureCache>(dir.path.string(), *loader);
+        fonts = std::make_unique<eng::sdl::FontBook>(dir.path.string());
+        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
+        engine = std::make_unique<eng::Engine>(
+            eng::Services{textures.get(), measurer.get(), &sound, &store, &platform, &ads});
+        engine->runFirst(std::make_unique<eng::Scene>("Test"));
+        drawer = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
+    }
+    ~Canvas() {
+        drawer.reset();
+        engine.reset();
+        textures.reset();
+        fonts.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        IMG_Quit();
+        SDL_Quit();
+    }
+
+    // A picture file of one colour.
+    std::string png(const std::string& name, Color c, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, 255));
+        EXPECT_EQ(IMG_SavePNG(s, dir.file(name).c_str()), 0);
+        SDL_FreeSurface(s);
+        return name;
+    }
+    eng::Picture* picture(eng::Node& parent, const std::string& file, Vec2 at, int z = 0) {
+        auto* p = parent.add(eng::Picture::make(file), z);
+        p->setPosition(at);
+        return p;
+    }
+    eng::Scene& scene() { return *engine->runningScene(); }
+    void frame() { drawer->draw(*engine); }
+    // The colour at a window pixel of the last frame drawn.
+    SDL_Color at(int x, int y) {
+        SDL_Color c{};
+        const SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, &c, 4);
+        return c;
+    }
+
+    test::TempDir dir;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
+    std::unique_ptr<eng::TextureCache> textures;
+    std::unique_ptr<eng::sdl::FontBook> fonts;
+    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
+    eng::SilentSound sound;
+    eng::SettingsStore store{":memory:"};
+    struct NoLinks : eng::Platform {
+        void openUrl(const std::string&) override {}
+    } platform;
+    eng::StandInAds ads;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::sdl::SceneDrawer> drawer;
+};
+
+constexpr Color kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};
+constexpr Color kNone{0, 0, 0};
+
+#define EXPECT_NEAR_COLOR(actual, want)                                                         \
+    do {                                                                                        \
+        const SDL_Color a_ = (actual);                                                          \
+        const Color w_ = (want);                                                                \
+        EXPECT_NEAR(a_.r, w_.r, 3) << "red";                                                    \
+        EXPECT_NEAR(a_.g, w_.g, 3) << "green";                                                  \
+        EXPECT_NEAR(a_.b, w_.b, 3) << "blue";                                                   \
+    } while (0)
+
+TEST(WindowDrawing, PictureCoversItsBoxAroundItsAnchorWithDesignYUp) {
+    Canvas c;
+    c.picture(c.scene(), c.png("red.png", kRed, 100, 60), {300, 200});
+    c.frame();
+    // The box spans design x 250–350 and y 170–230: window rows 410–470.
+    struct Probe {
+        int x, y;
+        Color want;
+    } probes[] = {{300, 440, kRed}, {252, 412, kRed}, {348, 468, kRed}, {246, 440, kNone},
+                  {354, 440, kNone}, {300, 406, kNone}, {300, 474, kNone}, {300, 200, kNone}};
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+        EXPECT_NEAR_COLOR(c.at(p.x, p.y), p.want);
+    }
+}
+
+TEST(WindowDrawing, OpacityAndTintModulateTheNodeAloneAndMissingPicturesShow) {
+    struct Case {
+        Color tint;
+        int opacity;
+        Color want;
+    } cases[] = {
+        {eng::kWhite, 255, {255, 255, 255}},
+        {{0, 255, 0}, 255, {0, 255, 0}},
+        {eng::kWhite, 128, {128, 128, 128}},
+        {{0, 0, 255}, 64, {0, 0, 64}},
+        {eng::kWhite, 0, kNone},
+    };
+    for (const Case& k : cases) {
+        Canvas c;
+        auto* p = c.picture(c.scene(), c.png("white.png", eng::kWhite, 40, 40), {100, 100});
+        p->setTint(k.tint);
+        p->setOpacity(k.opacity);
+        // Opacity is not passed on to children.
+        c.picture(*p, c.png("red.png", kRed, 10, 10), {0, 0});
+        c.frame();
+        SCOPED_TRACE(testing::Message() << "opacity " << k.opacity);
+        EXPECT_NEAR_COLOR(c.at(100, 540), k.want);
+        EXPECT_NEAR_COLOR(c.at(82, 558), kRed);
+    }
+
+    Canvas c;
+    c.picture(c.scene(), "missing.png", {548, 320});
+    c.frame();
+    bool magenta = false;
+    for (int y = 290; y < 350; y += 2)
+        for (int x = 518; x < 578; x += 2) {
+            const SDL_Color px = c.at(x, y);
+            magenta = magenta || (px.r > 200 && px.g < 40 && px.b > 200);
+        }
+    EXPECT_TRUE(magenta) << "a placeholder shows as a magenta box";
+}
+
+TEST(WindowDrawing, ChildrenArePlacedFromTheParentsLowerLeftAndFollowItsTransform) {
+    struct Case {
+        float scale;
+        float rotation;
+        Vec2 childAt;  // where the child's centre lands in design space
+    } cases[] = {
+        {1, 0, {410, 260}},   // lower-left (400, 250) + (10, 10)
+        {2, 0, {320, 220}},   // lower-left (300, 200) + 2 × (10, 10)
+        {1, 180, {590, 340}}, // turned half round about the centre (500, 300)
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << k.scale << " rotation " << k.rotation);
+        Canvas c;
+        auto* parent = c.picture(c.scene(), c.png("red.png", kRed, 200, 100), {500, 300});
+        parent->setScale(k.scale);
+        parent->setRotation(k.rotation);
+        c.picture(*parent, c.png("blue.png", kBlue, 10, 10), {10, 10});
+        // Behind the parent (negative z): covered wherever the parent is.
+        c.picture(*parent, c.png("green.png", kGreen, 10, 10), {100, 50}, -1);
+        c.frame();
+        EXPECT_NEAR_COLOR(c.at(static_cast<int>(k.childAt.x), 640 - static_cast<int>(k.childAt.y)), kBlue);
+        EXPECT_NEAR_COLOR(c.at(500, 340), kRed);
+
+        parent->hide();
+        c.frame();
+        EXPECT_NEAR_COLOR(c.at(static_cast<int>(k.childAt.x), 640 - static_cast<int>(k.childAt.y)), kNone);
+    }
+}
+
+TEST(WindowDrawing, SceneChangeFadesThroughBlackAtItsMidpoint) {
+    Canvas c;
+    c.picture(c.scene(), c.png("red.png", kRed, 1096, 640), {548, 320});
+    auto next = std::make_unique<eng::Scene>("Next");
+    next->add(eng::Picture::make(c.png("green.png", kGreen, 1096, 640)))->setPosition({548, 320});
+    c.engine->replace(std::move(next), 1.0);
+    struct Step {
+        int frames;  // frames run since the previous step
+        Color want;
+    } steps[] = {
+        {15, {128, 0, 0}},  // a quarter through: the old scene half dark
+        {15, kNone},        // the midpoint: black
+        {15, {0, 128, 0}},  // three quarters: the new scene half bright
+        {16, kGreen},       // done
+    };
+    for (const Step& s : steps) {
+        for (int i = 0; i < s.frames; ++i) c.engine->tick(1.0 / 60.0);
+        c.frame();
+        SCOPED_TRACE(testing::Message() << "darkness " << c.engine->fadeDarkness());
+        EXPECT_NEAR_COLOR(c.at(548, 320), s.want);
+    }
+}
+
+TEST(WindowDrawing, DesignSpaceStretchesToFitAWiderWindowExactly) {
+    Canvas c(1280, 640);
+    c.picture(c.scene(), c.png("red.png", kRed, 10, 10), {548, 320});
+    auto* edge = c.picture(c.scene(), c.png("blue.png", kBlue, 100, 100), {1096, 100});
+    edge->setAnchor({1, 0.5f});
+    c.frame();
+    // 1280 / 1096 wide: the centre lands in the window's centre, the right edge on its edge.
+    EXPECT_NEAR_COLOR(c.at(640, 320), kRed);
+    EXPECT_NEAR_COLOR(c.at(640 + 8, 320), kNone);
+    EXPECT_NEAR_COLOR(c.at(1279, 540), kBlue);
+    EXPECT_NEAR_COLOR(c.at(1166, 540), kBlue);   // left edge at 996 × 1280 / 1096 ≈ 1163
+    EXPECT_NEAR_COLOR(c.at(1160, 540), kNone);
+    EXPECT_NEAR_COLOR(c.at(1279, 485), kNone);   // y is not stretched: the box is 100 rows high
+}
+
+TEST(WindowDrawing, LabelTextIsRenderedAgainOnlyWhenItChanges) {
+    Canvas c;
+    auto* label = c.scene().add(eng::TextLabel::make("12", {.font = "Arial", .size = 40, .color = kRed}));
+    label->setPosition({548, 320});
+    for (int i = 0; i < 3; ++i) c.frame();
+    EXPECT_EQ(c.drawer->labelRenders(), 1);
+    EXPECT_GT(label->contentSize().w, 10);
+    label->setText("12");
+    c.frame();
+    EXPECT_EQ(c.drawer->labelRenders(), 1);
+    label->setText("345");
+    c.frame();
+    c.frame();
+    EXPECT_EQ(c.drawer->labelRenders(), 2);
+    bool red = false;
+    for (int x = 500; x < 600; ++x) red = red || (c.at(x, 320).r > 200 && c.at(x, 320).g < 60);
+    EXPECT_TRUE(red) << "the text is drawn in the label's colour";
+}
+
+}  // namespace

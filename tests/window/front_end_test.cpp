@@ -1,0 +1,64 @@
+// The window's command line and the script laid out on the frame clock.
+#include <gtest/gtest.h>
+
+#include "options.h"
+#include "script_timeline.h"
+
+namespace {
+
+TEST(WindowOptions, ReadsEveryOptionAndRejectsBadValues) {
+    window::Options o;
+    std::string error;
+    ASSERT_TRUE(window::parseOptions({"--data", "d", "--settings", "s.db", "--fullscreen", "--window", "1280x720",
+                                      "--script", "x.script", "--screenshot", "2.5", "a.png", "--screenshot", "0", "b.png"},
+                                     o, error))
+        << error;
+    EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.settingsPath, "s.db");
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_DOUBLE_EQ(o.screenshots[0].seconds, 2.5);
+    EXPECT_EQ(o.screenshots[1].file, "b.png");
+    EXPECT_TRUE(o.scripted());
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window", "1280"}, {"--window", "0x640"}, {"--window", "12a0x640"}, {"--window"},
+        {"--screenshot", "1"}, {"--screenshot", "-1", "a.png"}, {"--screenshot", "nan", "a.png"},
+        {"--screenshot", "1", ""}, {"--data"}, {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        window::Options fresh;
+        std::string why;
+        EXPECT_FALSE(window::parseOptions(args, fresh, why)) << args.front();
+        EXPECT_FALSE(why.empty());
+    }
+}
+
+TEST(WindowScript, LaysCommandsOnTheFrameClockAsTheRunnerPlaysThem) {
+    sim::ParseError perr{};
+    const auto commands = sim::parseScript("back\nwait 0.5\ndrag 0 0 30 60 3\nframes 2\nkey a\n", perr);
+    ASSERT_TRUE(commands);
+    const window::Timeline t = window::layOut(*commands);
+    using Op = sim::Command::Op;
+    struct Expected {
+        long frame;
+        Op op;
+        float x, y;
+    };
+    const Expected want[] = {
+        {0, Op::Back, 0, 0},   {30, Op::Down, 0, 0}, {30, Op::Move, 10, 20}, {31, Op::Move, 20, 40},
+        {32, Op::Move, 30, 60}, {33, Op::Up, 30, 60}, {35, Op::Key, 0, 0},
+    };
+    ASSERT_EQ(t.steps.size(), std::size(want));
+    for (size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(t.steps[i].frame, want[i].frame) << i;
+        EXPECT_EQ(t.steps[i].command.op, want[i].op) << i;
+        EXPECT_FLOAT_EQ(t.steps[i].command.x1, want[i].x) << i;
+        EXPECT_FLOAT_EQ(t.steps[i].command.y1, want[i].y) << i;
+    }
+    EXPECT_EQ(t.endFrame, 35);
+}
+
+}  // namespace
