@@ -1,4 +1,5 @@
 // Writes the whole asset pack: furbish-assets OUTPUT_DIR FONT_DIR
+// or a contact sheet of a written pack: furbish-assets --sheet DATA_DIR OUT.png
 // OUTPUT_DIR is emptied first, so the pack holds exactly what this program writes.
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "animals.h"
+#include "contact_sheet.h"
 #include "items.h"
 #include "paint.h"
 #include "particles.h"
@@ -46,11 +48,15 @@ void writeAnimals(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "--sheet")) {
         std::fprintf(stderr, "usage: %s OUTPUT_DIR FONT_DIR\n", argv[0]);
         return 2;
     }
     try {
+        if (std::string(argv[1]) == "--sheet") {
+            gen::writeContactSheet(argv[2], argv[3], {1, 2, 3, 4, 5, 6});
+            return 0;
+        }
         const fs::path out = argv[1];
         fs::remove_all(out);
         fs::create_directories(out);
