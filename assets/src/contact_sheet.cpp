@@ -60,7 +60,7 @@ void place(cairo_t* cr, const std::string& path, double x, double y, double ox, 
 void writeContactSheet(const std::string& dataDir, const std::string& out, const std::vector<int>& animals) {
     const char* backgrounds[3] = {"p1_bg.jpg", "p2_bg.jpg", "p3_bg.jpg"};
     const char* items[3] = {"_cap_1.png", "_tie_1.png", "_bell_1.png"};
-    const double scale = 0.5;
+    const double scale = 0.35;
     const int w = static_cast<int>(3 * kDesignW * scale), h = static_cast<int>(animals.size() * kDesignH * scale);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(sheet);

@@ -1,5 +1,5 @@
 // Writes the whole asset pack: furbish-assets OUTPUT_DIR FONT_DIR
-// or a contact sheet of a written pack: furbish-assets --sheet DATA_DIR OUT.png
+// or a contact sheet (camel, cat, lion in the three stages): furbish-assets --sheet DATA_DIR OUT.png
 // OUTPUT_DIR is emptied first, so the pack holds exactly what this program writes.
 #include <SDL.h>
 
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (std::string(argv[1]) == "--sheet") {
-            gen::writeContactSheet(argv[2], argv[3], {1, 2, 3, 4, 5, 6});
+            gen::writeContactSheet(argv[2], argv[3], {1, 2, 5});
             return 0;
         }
         const fs::path out = argv[1];

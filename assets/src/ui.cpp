@@ -260,8 +260,11 @@ void backgrounds(const std::string& dir) {
     });
     writeJpeg(at(dir, "p2_bg.jpg"), [](cairo_t* cr) {
         room(cr, {0.75, 0.9, 0.98}, {0.82, 0.94, 1.0}, {0.6, 0.75, 0.85}, true);
-        roundRect(cr, 250, 500, 600, 120, 40);  // tub
-        fillStroke(cr, kWhite, 6, {0.5, 0.65, 0.8});
+        for (int i = 0; i < 14; ++i) {  // bubbles drifting up the wall
+            const double r = 8 + (i * 7) % 18;
+            ellipse(cr, 40 + (i * 173) % 1016, 60 + (i * 89) % 360, r, r);
+            fillStroke(cr, {0.92, 0.97, 1.0}, 2, {0.55, 0.72, 0.9});
+        }
     });
     writeJpeg(at(dir, "p3_bg.jpg"), [](cairo_t* cr) {
         room(cr, {0.88, 0.8, 0.98}, {0.92, 0.86, 1.0}, {0.7, 0.55, 0.7}, false);
