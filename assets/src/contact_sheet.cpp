@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <regex>
 #include <stdexcept>
 
 #include "animals.h"
@@ -14,12 +13,24 @@ namespace {
 
 // Which layer pictures show in a stage: stage 1 the arriving coat and the shaver's hair,
 // stage 2 the washed coat, stage 3 the groomed coat with the first item of every category.
+// The stage number of a coat group picture ("…_hair_2.png" → 2), or 0 for other pictures.
+int groupStage(const std::string& file) {
+    for (const char* stem : {"_hair_", "_face_", "_headhair_", "_bodyhair_", "_backhair_", "_tailhair_"}) {
+        const std::string tail = std::string(stem) + "N.png";
+        if (file.size() < tail.size()) continue;
+        const size_t at = file.size() - tail.size();
+        const char digit = file[at + tail.size() - 5];
+        if (file.compare(at, tail.size() - 5, tail, 0, tail.size() - 5) == 0 && digit >= '1' && digit <= '3' &&
+            file.ends_with(".png"))
+            return digit - '0';
+    }
+    return 0;
+}
+
 bool shows(const std::string& file, int stage, int animal) {
-    static const std::regex group(R"(_(hair|face|headhair|bodyhair|backhair|tailhair)_(\d)\.png$)");
-    std::smatch m;
-    const bool horseShave = animal == 4 && std::regex_search(file, std::regex(R"(_hair_\d\.png$)"));
-    if (horseShave) return stage == 1;
-    if (std::regex_search(file, m, group)) return std::stoi(m[2]) == stage;
+    const int group = groupStage(file);
+    if (animal == 4 && group > 0 && file.find("_hair_") != std::string::npos) return stage == 1;  // shaver hair
+    if (group > 0) return group == stage;
     if (file.ends_with("_hair.png")) return stage == 1;
     if (file.find("hairs_") != std::string::npos || file.find("shampoo") != std::string::npos ||
         file.find("eyeclose") != std::string::npos)
