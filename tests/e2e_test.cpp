@@ -46,24 +46,26 @@ TEST(EndToEnd, EveryAnimalEarnsItsCoinsAndProgressCarriesOver) {
             int paid = 0;
             for (const auto& [key, value] : game.runner->store().entries())
                 if (purchaseKeyOf(g.animal, key)) paid += static_cast<int>(value);
-            EXPECT_EQ(paid, s.spent + (round ? 50 : 0)) << g.animal;  // the cheapest item each game
-            EXPECT_EQ(s.spent, 50) << g.animal;
+            // One item a game: the cheapest of the first category that has one left to buy.
+            EXPECT_EQ(s.spent, round == 0 ? 50 : 150) << g.animal;
+            EXPECT_EQ(paid, round == 0 ? 50 : 200) << g.animal;
             balance = s.balance;
         }
     }
 }
 
-TEST(EndToEnd, TheSameScriptAndSeedGiveTheSameEventsByteForByte) {
-    const std::string script =
-        "wait 4.5\ndown 498 240\nup 498 240\nwait 3\ndown 498 390\nup 498 390\nwait 5\n"
-        "drag 948 444 533 300 250\nwait 3\ndump\nback\nwait 2\ndump\n";
+TEST(EndToEnd, TheSameInputAndSeedGiveTheSameEventsByteForByte) {
     std::string first;
     for (int run = 0; run < 2; ++run) {
         test::Game game({.dataDir = kPack, .seed = 42});
-        game.script(script);
+        sim::Autoplay bot(*game.runner);
+        sim::GameSummary s;
+        std::string error;
+        ASSERT_TRUE(bot.playGame(sim::animalIndexNamed("goat"), s, error)) << error;
+        game.script("back\nwait 1\ndump\n");
+        EXPECT_EQ(s.salon + s.bath, 160);  // a whole game was played
         if (run == 0) first = game.captured;
         else EXPECT_EQ(game.captured, first);
-        EXPECT_GT(game.count({"\"ev\":\"effect\""}), 10);
     }
 }
 
