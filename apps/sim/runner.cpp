@@ -81,8 +81,23 @@ bool Runner::launch(std::string* error) {
     return true;
 }
 
+void Runner::flushRecord() {
+    if (!record_ || recordedFrames_ == 0) return;
+    *record_ += "frames " + std::to_string(recordedFrames_) + "\n";
+    recordedFrames_ = 0;
+}
+
+void Runner::recordTouch(const char* what, eng::Vec2 p) {
+    if (!record_) return;
+    flushRecord();
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %.9g %.9g\n", what, static_cast<double>(p.x), static_cast<double>(p.y));
+    *record_ += line;
+}
+
 void Runner::frame() {
     if (engine_->ended()) return;
+    if (record_) ++recordedFrames_;
     ++frame_;
     log_.setTime(time());
     engine_->tick(1.0 / 60.0);
@@ -94,9 +109,18 @@ void Runner::frames(long n) {
 
 void Runner::wait(double seconds) { frames(std::lround(seconds * 60.0)); }
 
-void Runner::down(eng::Vec2 p) { engine_->touchDown(p); }
-void Runner::move(eng::Vec2 p) { engine_->touchMove(p); }
-void Runner::up(eng::Vec2 p) { engine_->touchUp(p); }
+void Runner::down(eng::Vec2 p) {
+    recordTouch("down", p);
+    engine_->touchDown(p);
+}
+void Runner::move(eng::Vec2 p) {
+    recordTouch("move", p);
+    engine_->touchMove(p);
+}
+void Runner::up(eng::Vec2 p) {
+    recordTouch("up", p);
+    engine_->touchUp(p);
+}
 
 void Runner::drag(eng::Vec2 from, eng::Vec2 to, long moves) {
     down(from);
