@@ -16,6 +16,8 @@ struct Options {
     std::string settingsPath;
     std::string scriptPath;
     bool fullscreen = false;
+    bool parentalGate = true;
+    double adLoadDelay = 1.0;  // seconds from a cache request to a loaded house ad
     int width = 1096;
     int height = 640;
     std::vector<Screenshot> screenshots;
