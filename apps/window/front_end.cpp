@@ -12,6 +12,7 @@
 #include <random>
 
 #include "app/application.h"
+#include "app/scene_directory.h"
 #include "bridge/reward_video.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
@@ -206,8 +207,16 @@ bool FrontEnd::open() {
 }
 
 int FrontEnd::run() {
+    const auto& names = sceneNames();
+    if (!options_.start.empty() && std::find(names.begin(), names.end(), options_.start) == names.end()) {
+        std::string known;
+        for (const auto& n : names) known += " " + n;
+        std::fprintf(stderr, "furbish: unknown scene \"%s\"; one of:%s\n", options_.start.c_str(), known.c_str());
+        return 2;
+    }
     if (!open()) return 1;
-    app_->launched();
+    // Scenes are built once the engine they run in exists.
+    app_->launched(options_.start.empty() ? nullptr : createSceneNamed(options_.start));
     shootDue();
     double carry = 0;
     Uint64 last = SDL_GetPerformanceCounter();
