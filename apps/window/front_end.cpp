@@ -123,7 +123,7 @@ private:
     bool offscreen_ = false;
     bool done_ = false;
     bool background_ = false;  // as last told to the game
-    bool away_ = false;        // the window is minimised or has lost the focus
+    bool away_ = false;        // minimised, out of focus, or sent away by the script
     bool minimized_ = false;
     int status_ = 0;
     TouchOwner touch_;
@@ -296,8 +296,11 @@ void FrontEnd::apply(const sim::Command& c) {
     case Op::Up: panels_->touchUp(*engine_, {c.x1, c.y1}); break;
     case Op::Back: panels_->keyUp(*engine_, eng::kKeyBack); break;
     case Op::Key: panels_->keyUp(*engine_, eng::kKeyOther); break;
-    case Op::Background: app_->enteredBackground(); break;
-    case Op::Foreground: app_->enteredForeground(); break;
+    case Op::Background:
+    case Op::Foreground:
+        away_ = c.op == Op::Background;
+        syncLifecycle();
+        break;
     case Op::AdLoaded: panels_->ads().force(c.name, true); break;
     case Op::AdEmpty: panels_->ads().force(c.name, false); break;
     case Op::Video: {
