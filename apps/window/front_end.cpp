@@ -13,7 +13,7 @@
 
 #include "app/application.h"
 #include "app/scene_directory.h"
-#include "bridge/reward_video.h"
+#include "state_commands.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
 #include "engine/backends/sdl/panel_painter.h"
@@ -303,32 +303,19 @@ void FrontEnd::apply(const sim::Command& c) {
         break;
     case Op::AdLoaded: panels_->ads().force(c.name, true); break;
     case Op::AdEmpty: panels_->ads().force(c.name, false); break;
-    case Op::Video: {
-        eng::Scene* scene = engine_->runningScene();
-        Reward_Video* video = nullptr;
-        if (scene && !scene->children().empty()) video = dynamic_cast<Reward_Video*>(scene->children().front().get());
-        if (!video) {
-            std::fprintf(stderr, "furbish: script line %d: video needs a running Reward_Video scene\n", c.line);
-            done_ = true;
-            status_ = 2;
-            return;
-        }
-        video->gameTestMethod(nullptr, &c.fields);
-        break;
-    }
+    case Op::Video:
     case Op::Dump:
-        if (eng::Scene* s = engine_->runningScene()) eng::headless::dumpTree(log_, *s);
-        break;
     case Op::GetInt:
-    case Op::GetBool: {
-        auto j = log_.begin("value").key("key").str(c.name).key("value");
-        if (c.op == Op::GetInt) j.integer(store_->getInt(c.name, 0));
-        else j.boolean(store_->getBool(c.name, false));
-        log_.emit();
-        break;
+    case Op::GetBool:
+    case Op::SetInt:
+    case Op::SetBool: {
+        std::string error;
+        if (sim::applyStateCommand(c, *engine_, *store_, log_, error)) break;
+        std::fprintf(stderr, "furbish: %s\n", error.c_str());
+        done_ = true;
+        status_ = 2;
+        return;
     }
-    case Op::SetInt: store_->setInt(c.name, static_cast<int>(c.value)); break;
-    case Op::SetBool: store_->setBool(c.name, c.value != 0); break;
     case Op::Wait:
     case Op::Frames:
     case Op::Drag: break;  // laid out on the clock already
