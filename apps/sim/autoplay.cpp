@@ -156,13 +156,13 @@ bool Autoplay::groom(const char* const tools[3], const std::string& stage, std::
     return true;
 }
 
-bool Autoplay::dressUp(int animalIndex, GameSummary& out, std::string& error) {
+bool Autoplay::dressUp(GameSummary& out, std::string& error) {
     r_.wait(0.3);
     static const int kPrices[3] = {50, 200, 150};
     bool bought = false;
+    // Every category button on show: "p3_btn_1.png" … "p3_btn_4.png", the lion's own "p3_btn_5.png".
     for (int k = 1; k <= 5; ++k) {
         const std::string category = "p3_btn_" + std::to_string(k) + ".png";
-        if ((k == 5) != (animalIndex == 5) && k != 2 && k != 3 && k != 4) continue;  // the lion's first category is 5
         if (!tapPicture(category)) continue;
         r_.frame();
         const std::string item = "p3_btn_" + std::to_string(k) + "_";
@@ -238,7 +238,7 @@ bool Autoplay::playGame(int animalIndex, GameSummary& out, std::string& error) {
     if (!groom(kBath, "the bath", error)) return false;
     out.bath = balance() - beforeBath;
     if (!waitForScene("Play3", 5)) return error = "the dress-up stage never came", false;
-    if (!dressUp(animalIndex, out, error)) return false;
+    if (!dressUp(out, error)) return false;
     out.balance = balance();
     out.seconds = r_.time() - start;
     return true;

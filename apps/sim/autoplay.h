@@ -28,7 +28,7 @@ private:
     bool waitForScene(const std::string& name, double maxSeconds);
     bool groom(const char* const tools[3], const std::string& stage, std::string& error);
     bool workTool(const std::string& file, std::string& error);
-    bool dressUp(int animalIndex, GameSummary& out, std::string& error);
+    bool dressUp(GameSummary& out, std::string& error);
     bool tapPicture(const std::string& file);
     int balance();
 
