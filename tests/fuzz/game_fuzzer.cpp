@@ -23,10 +23,18 @@ namespace {
 constexpr double kMaxGameSeconds = 600;
 constexpr const char* kStarts[] = {"", "", "Home", "Selection1", "ProgressClassScene", "Play1", "Play2", "Play3"};
 
+// Printed at exit, and appended to the file named by FURBISH_FUZZ_TOTALS (one line a process,
+// so that the workers of a forked run can be added up).
 struct Totals {
     unsigned long long inputs = 0, events = 0;
     ~Totals() {
-        if (inputs) std::fprintf(stderr, "fuzz totals: %llu inputs, %llu events played\n", inputs, events);
+        if (!inputs) return;
+        std::fprintf(stderr, "fuzz totals: %llu inputs, %llu events played\n", inputs, events);
+        if (const char* path = std::getenv("FURBISH_FUZZ_TOTALS"))
+            if (std::FILE* f = std::fopen(path, "a")) {
+                std::fprintf(f, "%llu %llu\n", inputs, events);
+                std::fclose(f);
+            }
     }
 } gTotals;
 
