@@ -12,6 +12,14 @@ namespace {
 class Timed : public Action {
 public:
     bool step(Node& n, double& dt) final { return advance(n, dt); }
+    // True when `dt` ends inside this started step: the common case of a running loop.
+    bool endsLater(double dt) const { return dt + kTimeEpsilon < duration_ - elapsed_; }
+    // The rest of `dt` inside this step (`endsLater(dt)` holds); uses all of it.
+    void advanceWithin(Node& n, double& dt) {
+        elapsed_ += dt;
+        dt = 0;
+        update(n, elapsed_ * perSecond_);
+    }
     // The step itself, callable without a virtual call by the composites.
     bool advance(Node& n, double& dt) {
         const double remaining = duration_ - elapsed_;
@@ -139,20 +147,32 @@ public:
         index_ = 0;
         rounds_ = 0;
         started_ = false;
+        running_ = nullptr;
     }
     bool step(Node& n, double& dt) override {
+        if (running_ && running_->endsLater(dt)) {  // inside a timed step that goes on past this frame
+            running_->advanceWithin(n, dt);
+            return false;
+        }
+        return stepOn(n, dt);
+    }
+
+private:
+    [[gnu::noinline]] bool stepOn(Node& n, double& dt) {
         const auto epoch = n.actionEpoch();
         if (steps_.empty() || times_ == 0) return true;
         for (;;) {
             const double before = dt;
             while (index_ < steps_.size()) {
                 Action& s = *steps_[index_];
+                Timed* timed = timed_[index_];
                 if (!started_) {
                     started_ = true;
+                    running_ = timed;
                     s.start(n);
                 }
-                Timed* timed = timed_[index_];
                 if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
+                running_ = nullptr;
                 if (calls_ && n.actionEpoch() != epoch) return true;  // a call-back stopped us
                 ++index_;
                 started_ = false;
@@ -164,7 +184,7 @@ public:
         }
     }
 
-private:
+    Timed* running_ = nullptr;  // the timed step under way, if any: first, beside the vtable
     std::vector<ActionPtr> steps_;
     std::vector<Timed*> timed_;  // the steps that are timed, for a direct call
     size_t index_ = 0;
