@@ -18,7 +18,7 @@ public:
     void advanceWithin(Node& n, double& dt) {
         elapsed_ += dt;
         dt = 0;
-        update(n, elapsed_ * perSecond_);
+        apply(n, elapsed_ * perSecond_);
     }
     // The step itself, callable without a virtual call by the composites.
     bool advance(Node& n, double& dt) {
@@ -26,12 +26,12 @@ public:
         if (dt + kTimeEpsilon >= remaining) {
             dt = std::max(0.0, dt - remaining);
             elapsed_ = duration_;
-            update(n, 1.0);
+            apply(n, 1.0);
             return true;
         }
         elapsed_ += dt;
         dt = 0;
-        update(n, elapsed_ * perSecond_);
+        apply(n, elapsed_ * perSecond_);
         return false;
     }
 
@@ -43,10 +43,16 @@ public:
     }
 
 protected:
+    // Moves and scales, the steps of most loops, are applied without a virtual call.
+    enum class Kind : std::uint8_t { Move, Scale, Other };
+    Timed(double seconds, Kind kind) : Timed(seconds) { kind_ = kind; }
     virtual void begin(Node& n) = 0;
     virtual void update(Node& n, double t) = 0;
 
 private:
+    void apply(Node& n, double t);
+
+    Kind kind_ = Kind::Other;
     double duration_;
     double perSecond_;
     double elapsed_ = 0;
@@ -56,14 +62,8 @@ private:
 // kept, so a slide and a bob running together add up.
 class Move final : public Timed {
 public:
-    Move(Vec2 target, bool relative, double seconds) : Timed(seconds), target_(target), relative_(relative) {}
-
-private:
-    void begin(Node& n) override {
-        start_ = n.position();
-        last_ = start_;
-        delta_ = relative_ ? target_ : target_ - start_;
-    }
+    Move(Vec2 target, bool relative, double seconds)
+        : Timed(seconds, Kind::Move), target_(target), relative_(relative) {}
     void update(Node& n, double t) override {
         const Vec2 now = n.position();
         start_ = start_ + (now - last_);
@@ -71,21 +71,36 @@ private:
         n.setPosition(p);
         last_ = p;
     }
+
+private:
+    void begin(Node& n) override {
+        start_ = n.position();
+        last_ = start_;
+        delta_ = relative_ ? target_ : target_ - start_;
+    }
     Vec2 target_, start_{}, last_{}, delta_{};
     bool relative_;
 };
 
 class Scale final : public Timed {
 public:
-    Scale(float to, double seconds) : Timed(seconds), to_(to) {}
-
-private:
-    void begin(Node& n) override { from_ = n.scale(); }
+    Scale(float to, double seconds) : Timed(seconds, Kind::Scale), to_(to) {}
     void update(Node& n, double t) override {
         n.setScale(t >= 1.0 ? to_ : static_cast<float>(from_ + (to_ - from_) * t));
     }
+
+private:
+    void begin(Node& n) override { from_ = n.scale(); }
     float to_, from_ = 1;
 };
+
+inline void Timed::apply(Node& n, double t) {
+    switch (kind_) {
+    case Kind::Move: return static_cast<Move*>(this)->Move::update(n, t);
+    case Kind::Scale: return static_cast<Scale*>(this)->Scale::update(n, t);
+    case Kind::Other: return update(n, t);
+    }
+}
 
 class Rotate final : public Timed {
 public:
