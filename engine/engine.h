@@ -24,6 +24,7 @@ class SoundDevice;
 class SettingsStore;
 class Platform;
 class AdPlugin;
+class VideoSource;
 
 struct Services {
     TextureCache* textures = nullptr;
@@ -59,6 +60,9 @@ public:
     Platform& platform() { return *services_.platform; }
     AdPlugin& ads() { return *services_.ads; }
     void setObserver(EngineObserver* o) { observer_ = o; }
+    // The rewarded-video source, if the platform has one (null: none).
+    void connectVideoSource(VideoSource* source) { videoSource_ = source; }
+    VideoSource* videoSource() const { return videoSource_; }
 
     // --- view ---
     void setFrameInterval(double seconds) { frameInterval_ = seconds; }
@@ -121,6 +125,7 @@ private:
 
     Services services_;
     EngineObserver* observer_ = nullptr;
+    VideoSource* videoSource_ = nullptr;
     double frameInterval_ = 1.0 / 60.0;
     bool statsShown_ = false;
     std::vector<std::unique_ptr<Scene>> stack_;

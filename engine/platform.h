@@ -1,6 +1,7 @@
 // What the game asks of the device: links, ending the process, and full-screen ads.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -20,6 +21,16 @@ public:
     virtual void cache(const std::string& placement) = 0;
     virtual bool isLoaded(const std::string& placement) = 0;
     virtual void show(const std::string& placement) = 0;
+};
+
+// A source of rewarded videos. `play` shows one video and later hands `done` its result, a
+// keyed map whose "test_response" is "video_watched" for a video watched to the end. `done`
+// is never called from within `play`.
+class VideoSource {
+public:
+    using Result = std::map<std::string, std::string>;
+    virtual ~VideoSource() = default;
+    virtual void play(std::function<void(const Result&)> done) = 0;
 };
 
 // Stand-in plug-in: a cache request loads the placement at once, a show empties it; tests

@@ -132,3 +132,33 @@ TEST(DamagedStore, OutOfRangeValuesAreReadSafely) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DamagedStore, OutOfRangeLevelsBuildTheCamelInEveryStage) {
+    for (int level : {-1, 6, INT_MAX, INT_MIN})
+        for (const char* stage : {"Play1", "Play2", "Play3"}) {
+            test::Game g({.start = stage, .presetInts = {{"level", level}}});
+            g.script("wait 0.6\ndump\n");
+            EXPECT_EQ(g.count({"\"ev\":\"tree\"", "\"p1_chr_1.png\""}), 1) << stage << " level " << level;
+            EXPECT_EQ(g.count({"\"ev\":\"tree\"", "\"p1_chr_2.png\""}), 0) << stage << " level " << level;
+        }
+}
+
+TEST(DamagedStore, ExtremeBalancesSaturateInsteadOfWrapping) {
+    struct Case {
+        int coin, pending, expected;
+    };
+    for (const Case c : {Case{INT_MAX, 100, INT_MAX}, Case{INT_MAX - 50, 100, INT_MAX}, Case{100, INT_MAX, INT_MAX},
+                         Case{INT_MIN, 0, 0}, Case{INT_MIN, 100, 100}}) {
+        test::Game g({.start = "Play3", .presetInts = {{"coin", c.coin}, {"COINS", c.pending}}});
+        g.script("wait 0.5\n");
+        EXPECT_EQ(g.runner->store().getInt("coin", -1), c.expected) << c.coin << " + " << c.pending;
+        EXPECT_EQ(g.runner->store().getInt("COINS", -1), 0);
+    }
+    test::Game salon({.start = "Play1", .presetInts = {{"coin", INT_MIN}}});
+    salon.script("dump\n");
+    EXPECT_EQ(salon.count({"\"kind\":\"label\",\"text\":\"0\""}), 1);  // never a negative balance
+}
+
+}  // namespace

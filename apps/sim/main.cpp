@@ -14,10 +14,11 @@ namespace {
 
 const char* kUsage =
     "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE]\n"
-    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--data DIR] [--settings FILE] [--seed N]\n"
+    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--record FILE] [--data DIR]\n"
+    "                   [--settings FILE] [--seed N]\n"
     "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
     "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
-    "would and ends each with a summary line.\n";
+    "would and ends each with a summary line; --record writes its touches and frames as a script.\n";
 
 int usage(const char* why) {
     std::fprintf(stderr, "furbish-sim: %s\n%s", why, kUsage);
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     options.dataDir = sim::defaultDataDir(argv[0]);
     std::string scriptPath;
     std::string autoplayWhich;
+    std::string recordPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         const char* v = nullptr;
-        if (a == "--script" || a == "--data" || a == "--settings" || a == "--seed" || a == "--start" || a == "--autoplay") {
+        if (a == "--script" || a == "--data" || a == "--settings" || a == "--seed" || a == "--start" || a == "--autoplay" ||
+            a == "--record") {
             v = value(a.c_str());
             if (!v) return usage((a + " needs a value").c_str());
         } else {
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
         }
         if (a == "--script") scriptPath = v;
         else if (a == "--autoplay") autoplayWhich = v;
+        else if (a == "--record") recordPath = v;
         else if (a == "--data") options.dataDir = v;
         else if (a == "--settings") options.settingsPath = v;
         else if (a == "--start") options.start = v;
@@ -96,8 +100,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "furbish-sim: %s\n", error.c_str());
             return 2;
         }
+        std::string recorded = "# Recorded by furbish-sim --autoplay " + autoplayWhich + "\n";
+        if (!recordPath.empty()) runner.recordInto(&recorded);
         const int status = autoplay(runner, autoplayWhich);
         std::fflush(stdout);
+        if (!recordPath.empty()) {
+            runner.flushRecord();
+            std::ofstream out(recordPath);
+            out << recorded;
+            if (!out) {
+                std::fprintf(stderr, "furbish-sim: cannot write %s\n", recordPath.c_str());
+                return 1;
+            }
+        }
         return status;
     }
 

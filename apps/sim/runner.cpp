@@ -8,7 +8,7 @@
 
 #include "app/scene_directory.h"
 #include "bridge/private_message.h"
-#include "bridge/reward_video.h"
+#include "state_commands.h"
 
 namespace sim {
 
@@ -81,8 +81,23 @@ bool Runner::launch(std::string* error) {
     return true;
 }
 
+void Runner::flushRecord() {
+    if (!record_ || recordedFrames_ == 0) return;
+    *record_ += "frames " + std::to_string(recordedFrames_) + "\n";
+    recordedFrames_ = 0;
+}
+
+void Runner::recordTouch(const char* what, eng::Vec2 p) {
+    if (!record_) return;
+    flushRecord();
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %.9g %.9g\n", what, static_cast<double>(p.x), static_cast<double>(p.y));
+    *record_ += line;
+}
+
 void Runner::frame() {
     if (engine_->ended()) return;
+    if (record_) ++recordedFrames_;
     ++frame_;
     log_.setTime(time());
     engine_->tick(1.0 / 60.0);
@@ -94,9 +109,18 @@ void Runner::frames(long n) {
 
 void Runner::wait(double seconds) { frames(std::lround(seconds * 60.0)); }
 
-void Runner::down(eng::Vec2 p) { engine_->touchDown(p); }
-void Runner::move(eng::Vec2 p) { engine_->touchMove(p); }
-void Runner::up(eng::Vec2 p) { engine_->touchUp(p); }
+void Runner::down(eng::Vec2 p) {
+    recordTouch("down", p);
+    engine_->touchDown(p);
+}
+void Runner::move(eng::Vec2 p) {
+    recordTouch("move", p);
+    engine_->touchMove(p);
+}
+void Runner::up(eng::Vec2 p) {
+    recordTouch("up", p);
+    engine_->touchUp(p);
+}
 
 void Runner::drag(eng::Vec2 from, eng::Vec2 to, long moves) {
     down(from);
@@ -123,38 +147,12 @@ bool Runner::apply(const Command& c, std::string* error) {
     case Op::Foreground: app_.enteredForeground(); break;
     case Op::AdLoaded: ads_.force(c.name, true); break;
     case Op::AdEmpty: ads_.force(c.name, false); break;
-    case Op::Video: {
-        eng::Scene* scene = engine_->runningScene();
-        Reward_Video* video = nullptr;
-        if (scene && !scene->children().empty()) video = dynamic_cast<Reward_Video*>(scene->children().front().get());
-        if (!video) {
-            if (error) *error = "script line " + std::to_string(c.line) + ": video needs a running Reward_Video scene";
-            return false;
-        }
-        video->gameTestMethod(nullptr, &c.fields);
-        break;
-    }
-    case Op::Dump:
-        if (eng::Scene* s = engine_->runningScene()) eng::headless::dumpTree(log_, *s);
-        break;
-    case Op::GetInt:
-    case Op::GetBool: {
-        auto j = log_.begin("value").key("key").str(c.name).key("value");
-        if (c.op == Op::GetInt) j.integer(store_->getInt(c.name, 0));
-        else j.boolean(store_->getBool(c.name, false));
-        log_.emit();
-        break;
-    }
-    case Op::SetInt:
-    case Op::SetBool: {
-        // As a second program would: not one of the game's writes.
-        auto hook = std::move(store_->onWrite);
-        store_->onWrite = nullptr;
-        if (c.op == Op::SetInt) store_->setInt(c.name, static_cast<int>(c.value));
-        else store_->setBool(c.name, c.value != 0);
-        store_->onWrite = std::move(hook);
-        break;
-    }
+    default:
+        if (!isStateCommand(c.op)) break;
+        std::string failure;
+        if (applyStateCommand(c, *engine_, *store_, log_, failure)) break;
+        if (error) *error = failure;
+        return false;
     }
     return true;
 }

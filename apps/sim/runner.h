@@ -50,6 +50,11 @@ public:
     bool finished() const { return engine_->ended(); }
     double time() const { return static_cast<double>(frame_) / 60.0; }
 
+    // Writes every input and frame from now on as script lines into `script`, so that the
+    // same play can be replayed, for example in the window.
+    void recordInto(std::string* script) { record_ = script; }
+    void flushRecord();
+
     eng::Engine& engine() { return *engine_; }
     eng::SettingsStore& store() { return *store_; }
     eng::headless::EventLog& log() { return log_; }
@@ -73,6 +78,9 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     FurbishApp app_;
     long frame_ = 0;
+    std::string* record_ = nullptr;
+    long recordedFrames_ = 0;
+    void recordTouch(const char* what, eng::Vec2 p);
 };
 
 // The asset pack built beside the runner, if it exists.

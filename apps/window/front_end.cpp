@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 
 #include "app/application.h"
-#include "bridge/reward_video.h"
+#include "app/scene_directory.h"
+#include "state_commands.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
+#include "engine/backends/sdl/panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
@@ -22,6 +25,7 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
+#include "platform_panels.h"
 #include "script_timeline.h"
 
 namespace window {
@@ -97,6 +101,8 @@ private:
     void handleFinger(const SDL_TouchFingerEvent& e);
     void toBackground();
     void toForeground();
+    void syncLifecycle();
+    void drawFrame();
     eng::Vec2 designPoint(int x, int y) const;
 
     void catchUp(double& carry, Uint64& last);
@@ -116,7 +122,8 @@ private:
     long frame_ = 0;
     bool offscreen_ = false;
     bool done_ = false;
-    bool background_ = false;
+    bool background_ = false;  // as last told to the game
+    bool away_ = false;        // minimised, out of focus, or sent away by the script
     bool minimized_ = false;
     int status_ = 0;
     TouchOwner touch_;
@@ -133,10 +140,11 @@ private:
     std::unique_ptr<eng::sdl::MixerSound> sound_;
     std::unique_ptr<eng::SettingsStore> store_;
     eng::sdl::SdlPlatform platform_;
-    eng::StandInAds ads_;
+    std::unique_ptr<PlatformPanels> panels_;
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
+    std::unique_ptr<eng::sdl::PanelPainter> painter_;
 };
 
 FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
@@ -183,16 +191,32 @@ bool FrontEnd::open() {
     sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
     store_ = std::make_unique<eng::SettingsStore>(options_.settingsPath.empty() ? eng::SettingsStore::defaultPath()
                                                                                  : options_.settingsPath);
+    // Scripted runs ask the same questions every time, so their answers can be scripted.
+    const std::uint32_t seed = options_.scripted() ? 1u : std::random_device{}();
+    panels_ = std::make_unique<PlatformPanels>(
+        platform_, PanelSettings{.adLoadDelay = options_.adLoadDelay, .parentalGate = options_.parentalGate, .gateSeed = seed});
+    panels_->cover().covered = [this] { syncLifecycle(); };
+    panels_->cover().uncovered = [this] { syncLifecycle(); };
     engine_ = std::make_unique<eng::Engine>(
-        eng::Services{textures_.get(), measurer_.get(), sound_.get(), store_.get(), &platform_, &ads_});
+        eng::Services{textures_.get(), measurer_.get(), sound_.get(), store_.get(), &panels_->gate(), &panels_->ads()});
+    engine_->connectVideoSource(&panels_->video());
     app_ = std::make_unique<FurbishApp>();
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
+    painter_ = std::make_unique<eng::sdl::PanelPainter>(renderer_.get(), *fonts_);
     return true;
 }
 
 int FrontEnd::run() {
+    const auto& names = sceneNames();
+    if (!options_.start.empty() && std::find(names.begin(), names.end(), options_.start) == names.end()) {
+        std::string known;
+        for (const auto& n : names) known += " " + n;
+        std::fprintf(stderr, "furbish: unknown scene \"%s\"; one of:%s\n", options_.start.c_str(), known.c_str());
+        return 2;
+    }
     if (!open()) return 1;
-    app_->launched();
+    // Scenes are built once the engine they run in exists.
+    app_->launched(options_.start.empty() ? nullptr : createSceneNamed(options_.start));
     shootDue();
     double carry = 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -206,7 +230,7 @@ int FrontEnd::run() {
         }
         catchUp(carry, last);
         if (!minimized_) {
-            drawer_->draw(*engine_);
+            drawFrame();
             SDL_RenderPresent(renderer_.get());
         }
         pace(loopStart);
@@ -234,6 +258,11 @@ void FrontEnd::pace(Uint64 loopStart) const {
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
+void FrontEnd::drawFrame() {
+    drawer_->draw(*engine_);
+    panels_->draw(*painter_);
+}
+
 void FrontEnd::stepFrame() {
     applyDue();
     if (done_ || engine_->ended()) return;
@@ -241,6 +270,7 @@ void FrontEnd::stepFrame() {
         done_ = true;
         return;
     }
+    panels_->advance(kStep);
     engine_->tick(kStep);
     ++frame_;
     shootDue();
@@ -261,41 +291,31 @@ void FrontEnd::applyDue() {
 void FrontEnd::apply(const sim::Command& c) {
     using Op = sim::Command::Op;
     switch (c.op) {
-    case Op::Down: engine_->touchDown({c.x1, c.y1}); break;
-    case Op::Move: engine_->touchMove({c.x1, c.y1}); break;
-    case Op::Up: engine_->touchUp({c.x1, c.y1}); break;
-    case Op::Back: engine_->keyUp(eng::kKeyBack); break;
-    case Op::Key: engine_->keyUp(eng::kKeyOther); break;
-    case Op::Background: app_->enteredBackground(); break;
-    case Op::Foreground: app_->enteredForeground(); break;
-    case Op::AdLoaded: ads_.force(c.name, true); break;
-    case Op::AdEmpty: ads_.force(c.name, false); break;
-    case Op::Video: {
-        eng::Scene* scene = engine_->runningScene();
-        Reward_Video* video = nullptr;
-        if (scene && !scene->children().empty()) video = dynamic_cast<Reward_Video*>(scene->children().front().get());
-        if (!video) {
-            std::fprintf(stderr, "furbish: script line %d: video needs a running Reward_Video scene\n", c.line);
-            done_ = true;
-            status_ = 2;
-            return;
-        }
-        video->gameTestMethod(nullptr, &c.fields);
+    case Op::Down: panels_->touchDown(*engine_, {c.x1, c.y1}); break;
+    case Op::Move: panels_->touchMove(*engine_, {c.x1, c.y1}); break;
+    case Op::Up: panels_->touchUp(*engine_, {c.x1, c.y1}); break;
+    case Op::Back: panels_->keyUp(*engine_, eng::kKeyBack); break;
+    case Op::Key: panels_->keyUp(*engine_, eng::kKeyOther); break;
+    case Op::Background:
+    case Op::Foreground:
+        away_ = c.op == Op::Background;
+        syncLifecycle();
         break;
-    }
+    case Op::AdLoaded: panels_->ads().force(c.name, true); break;
+    case Op::AdEmpty: panels_->ads().force(c.name, false); break;
+    case Op::Video:
     case Op::Dump:
-        if (eng::Scene* s = engine_->runningScene()) eng::headless::dumpTree(log_, *s);
-        break;
     case Op::GetInt:
-    case Op::GetBool: {
-        auto j = log_.begin("value").key("key").str(c.name).key("value");
-        if (c.op == Op::GetInt) j.integer(store_->getInt(c.name, 0));
-        else j.boolean(store_->getBool(c.name, false));
-        log_.emit();
-        break;
+    case Op::GetBool:
+    case Op::SetInt:
+    case Op::SetBool: {
+        std::string error;
+        if (sim::applyStateCommand(c, *engine_, *store_, log_, error)) break;
+        std::fprintf(stderr, "furbish: %s\n", error.c_str());
+        done_ = true;
+        status_ = 2;
+        return;
     }
-    case Op::SetInt: store_->setInt(c.name, static_cast<int>(c.value)); break;
-    case Op::SetBool: store_->setBool(c.name, c.value != 0); break;
     case Op::Wait:
     case Op::Frames:
     case Op::Drag: break;  // laid out on the clock already
@@ -310,7 +330,7 @@ void FrontEnd::shootDue() {
 }
 
 bool FrontEnd::saveScreenshot(const std::string& file) {
-    drawer_->draw(*engine_);
+    drawFrame();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
@@ -334,7 +354,7 @@ void FrontEnd::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
         const SDL_Keycode k = e.key.keysym.sym;
         const bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
-        engine_->keyUp(back ? eng::kKeyBack : eng::kKeyOther);
+        panels_->keyUp(*engine_, back ? eng::kKeyBack : eng::kKeyOther);
         break;
     }
     default: break;
@@ -354,15 +374,24 @@ void FrontEnd::handleWindow(const SDL_WindowEvent& e) {
 
 // A scripted run follows its own background and foreground commands, not the desktop's focus.
 void FrontEnd::toBackground() {
-    if (background_ || options_.scripted()) return;
-    background_ = true;
-    app_->enteredBackground();
+    if (options_.scripted()) return;
+    away_ = true;
+    syncLifecycle();
 }
 
 void FrontEnd::toForeground() {
-    if (!background_ || minimized_) return;
-    background_ = false;
-    app_->enteredForeground();
+    if (minimized_) return;
+    away_ = false;
+    syncLifecycle();
+}
+
+// The game is in the foreground only while the window is there and no panel covers it.
+void FrontEnd::syncLifecycle() {
+    const bool background = away_ || panels_->up();
+    if (background == background_) return;
+    background_ = background;
+    if (background) app_->enteredBackground();
+    else app_->enteredForeground();
 }
 
 eng::Vec2 FrontEnd::designPoint(int x, int y) const {
@@ -376,17 +405,17 @@ void FrontEnd::handleMouse(const SDL_Event& e) {
     using Source = TouchOwner::Source;
     if (e.type == SDL_MOUSEMOTION) {
         if (e.motion.which == SDL_TOUCH_MOUSEID || touch_.source != Source::Mouse) return;
-        engine_->touchMove(designPoint(e.motion.x, e.motion.y));
+        panels_->touchMove(*engine_, designPoint(e.motion.x, e.motion.y));
         return;
     }
     const SDL_MouseButtonEvent& b = e.button;
     if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;  // fingers come as finger events
     if (e.type == SDL_MOUSEBUTTONDOWN && touch_.source == Source::None) {
         touch_.source = Source::Mouse;
-        engine_->touchDown(designPoint(b.x, b.y));
+        panels_->touchDown(*engine_, designPoint(b.x, b.y));
     } else if (e.type == SDL_MOUSEBUTTONUP && touch_.source == Source::Mouse) {
         touch_.source = Source::None;
-        engine_->touchUp(designPoint(b.x, b.y));
+        panels_->touchUp(*engine_, designPoint(b.x, b.y));
     }
 }
 
@@ -396,15 +425,15 @@ void FrontEnd::handleFinger(const SDL_TouchFingerEvent& f) {
     if (f.type == SDL_FINGERDOWN) {
         if (touch_.source != Source::None) return;  // a second finger while one is down
         touch_ = {Source::Finger, f.fingerId};
-        engine_->touchDown(p);
+        panels_->touchDown(*engine_, p);
         return;
     }
     if (touch_.source != Source::Finger || touch_.finger != f.fingerId) return;
     if (f.type == SDL_FINGERMOTION) {
-        engine_->touchMove(p);
+        panels_->touchMove(*engine_, p);
     } else {
         touch_.source = Source::None;
-        engine_->touchUp(p);
+        panels_->touchUp(*engine_, p);
     }
 }
 

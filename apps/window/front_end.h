@@ -1,6 +1,8 @@
 // The game in an SDL window: services on the SDL backend, the frame loop at fixed steps of
 // 1/60 s against the wall clock (or as fast as possible offscreen), input as one touch at a
-// time, the lifecycle notifications, and scripted commands and screenshots on the frame clock.
+// time, the lifecycle notifications, the platform's panels over the game (house ads, the
+// rewarded-video card, the parental gate), and scripted commands and screenshots on the
+// frame clock.
 #pragma once
 
 #include <string>

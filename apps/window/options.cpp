@@ -7,7 +7,8 @@
 namespace window {
 
 const char* const kUsage =
-    "usage: furbish [--data DIR] [--settings FILE] [--fullscreen] [--window WxH]\n"
+    "usage: furbish [--data DIR] [--settings FILE] [--fullscreen] [--window WxH] [--start SCENE]\n"
+    "               [--no-parental-gate] [--ad-delay SECONDS]\n"
     "               [--script FILE] [--screenshot SECONDS FILE.png]... [--help]\n"
     "Plays Furbish in a window; the left mouse button or a finger touches, Escape or\n"
     "Backspace is the back key.\n"
@@ -15,6 +16,11 @@ const char* const kUsage =
     "  --settings FILE   the saved game (default: the user's data directory)\n"
     "  --fullscreen      fill the screen\n"
     "  --window WxH      window size in pixels (default 1096x640)\n"
+    "  --start SCENE     begin at one of the game's scenes (Home, Play1, Play3, ...)\n"
+    "  --no-parental-gate\n"
+    "                    open store links without asking a grown-up's sum first\n"
+    "  --ad-delay SECONDS\n"
+    "                    time a house ad takes to load after it is asked for (default 1)\n"
     "  --script FILE     play the commands of a furbish-sim script on the frame clock\n"
     "  --screenshot SECONDS FILE.png\n"
     "                    save what the window shows at that time of the game clock\n"
@@ -57,10 +63,18 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.help = true;
         } else if (a == "--fullscreen") {
             out.fullscreen = true;
-        } else if (a == "--data" || a == "--settings" || a == "--script") {
+        } else if (a == "--no-parental-gate") {
+            out.parentalGate = false;
+        } else if (a == "--ad-delay") {
+            if (!need(1)) return false;
+            if (!parseSeconds(args[++i], out.adLoadDelay) || out.adLoadDelay > 60) {
+                error = "--ad-delay needs a time in seconds from 0 to 60, not \"" + args[i] + "\"";
+                return false;
+            }
+        } else if (a == "--data" || a == "--settings" || a == "--script" || a == "--start") {
             if (!need(1)) return false;
             const std::string& v = args[++i];
-            (a == "--data" ? out.dataDir : a == "--settings" ? out.settingsPath : out.scriptPath) = v;
+            (a == "--data" ? out.dataDir : a == "--settings" ? out.settingsPath : a == "--script" ? out.scriptPath : out.start) = v;
         } else if (a == "--window") {
             if (!need(1)) return false;
             if (!parseSize(args[++i], out.width, out.height)) {

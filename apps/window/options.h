@@ -15,7 +15,10 @@ struct Options {
     std::string dataDir;
     std::string settingsPath;
     std::string scriptPath;
+    std::string start;  // a scene to run in place of the splash
     bool fullscreen = false;
+    bool parentalGate = true;
+    double adLoadDelay = 1.0;  // seconds from a cache request to a loaded house ad
     int width = 1096;
     int height = 640;
     std::vector<Screenshot> screenshots;

@@ -4,13 +4,27 @@
 #include "app/positions.h"
 #include "app/scene_helpers.h"
 #include "bridge/private_message.h"
+#include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/text_label.h"
 
 std::unique_ptr<eng::Scene> Reward_Video::createScene() { return makeSceneWith<Reward_Video>("Reward_Video"); }
 
+namespace {
+
+constexpr double kFixedWait = 0.5;
+constexpr double kLongestVideoWait = 30.0;
+
+}  // namespace
+
 bool Reward_Video::init() {
-    run(eng::sequence(eng::delay(0.5), eng::call([this] { leave(); })));
+    eng::VideoSource* source = eng::engine().videoSource();
+    run(eng::sequence(eng::delay(source ? kLongestVideoWait : kFixedWait), eng::call([this] { leave(); })));
+    if (source) {
+        source->play([this, alive = std::weak_ptr<bool>(alive_)](const ResultMap& result) {
+            if (!alive.expired()) gameTestMethod(nullptr, &result);
+        });
+    }
     return true;
 }
 

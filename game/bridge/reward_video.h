@@ -1,5 +1,7 @@
 // The rewarded-video scene: pushed over the dress-up stage, it leaves by itself after 0.5 s,
-// or when a video source delivers its result to `gameTestMethod`.
+// or when a video source delivers its result to `gameTestMethod`. While the platform has a
+// video source connected, the scene plays a video from it and waits for its result instead,
+// at most 30 s.
 #pragma once
 
 #include <map>
@@ -20,4 +22,6 @@ public:
 private:
     void leave();
     bool leaving_ = false;
+    // A result that arrives after the scene is gone is dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -10,7 +10,8 @@ TEST(WindowOptions, ReadsEveryOptionAndRejectsBadValues) {
     window::Options o;
     std::string error;
     ASSERT_TRUE(window::parseOptions({"--data", "d", "--settings", "s.db", "--fullscreen", "--window", "1280x720",
-                                      "--script", "x.script", "--screenshot", "2.5", "a.png", "--screenshot", "0", "b.png"},
+                                      "--script", "x.script", "--screenshot", "2.5", "a.png", "--screenshot", "0", "b.png",
+                                      "--start", "Play3", "--no-parental-gate", "--ad-delay", "2.5"},
                                      o, error))
         << error;
     EXPECT_EQ(o.dataDir, "d");
@@ -22,11 +23,15 @@ TEST(WindowOptions, ReadsEveryOptionAndRejectsBadValues) {
     EXPECT_DOUBLE_EQ(o.screenshots[0].seconds, 2.5);
     EXPECT_EQ(o.screenshots[1].file, "b.png");
     EXPECT_TRUE(o.scripted());
+    EXPECT_EQ(o.start, "Play3");
+    EXPECT_FALSE(o.parentalGate);
+    EXPECT_DOUBLE_EQ(o.adLoadDelay, 2.5);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--window", "1280"}, {"--window", "0x640"}, {"--window", "12a0x640"}, {"--window"},
         {"--screenshot", "1"}, {"--screenshot", "-1", "a.png"}, {"--screenshot", "nan", "a.png"},
-        {"--screenshot", "1", ""}, {"--data"}, {"--bogus"},
+        {"--screenshot", "1", ""}, {"--data"}, {"--bogus"}, {"--ad-delay", "-1"}, {"--ad-delay", "61"},
+        {"--ad-delay"}, {"--start"},
     };
     for (const auto& args : bad) {
         window::Options fresh;

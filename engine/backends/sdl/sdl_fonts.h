@@ -1,7 +1,7 @@
 // Fonts for text labels through SDL_ttf, opened once per file and size.
 //
 // A style's font is a file in the data folder. A name that is not such a file (a system font
-// such as "Arial") is looked up in the data folder's "system_fonts.txt", lines of
+// such as "Arial") is looked up in the data folder's "fonts.map", lines of
 // `Name = file` (a file in the data folder, or an absolute path; `#` starts a comment), and
 // otherwise falls back to a free font installed with the system.
 #pragma once
@@ -18,7 +18,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng::sdl {
 
 inline constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kSystemFontMap = "system_fonts.txt";
+inline constexpr const char* kSystemFontMap = "fonts.map";
 
 class FontBook {
 public:

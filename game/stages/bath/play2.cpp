@@ -1,3 +1,4 @@
+#include "stages/common/coin_counter.h"
 #include "play2.h"
 
 #include "app/animals.h"
@@ -58,7 +59,7 @@ bool Play2::init() {
     addNextButton();
 
     eng::SettingsStore& store = eng::engine().settings();
-    coinCount = store.getInt(keys::kCoin, 0);
+    coinCount = savedBalance();
     animalIndex = animals::indexFromLevel(store.getInt(keys::kLevel, 0));
     animalText = std::to_string(animalIndex);
 

@@ -1,3 +1,4 @@
+#include "stages/common/coin_counter.h"
 #include "area_reward.h"
 
 #include <array>
@@ -35,7 +36,7 @@ int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, co
     MyClass::coins(counter.coinSprite, counter.coinLabel, counter.coinParticle, coinCount);
     eng::SettingsStore& store = eng::engine().settings();
     store.setInt(keys::kCoin, coinCount);
-    return store.getInt(keys::kCoin, 0);
+    return savedBalance();
 }
 
 void leaveStageToHome(eng::Node& layer, bool& backKeyLatch) {

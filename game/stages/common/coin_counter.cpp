@@ -2,7 +2,10 @@
 
 #include <climits>
 
+#include "app/animals.h"
 #include "app/positions.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
 
 CoinCounter buildCoinCounter(eng::Node& layer, eng::Vec2 plate, int coins, const std::string& font) {
     CoinCounter c;
@@ -24,4 +27,9 @@ CoinCounter buildCoinCounter(eng::Node& layer, eng::Vec2 plate, int coins, const
 int addCoins(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
     return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
+int savedBalance() {
+    const int coins = eng::engine().settings().getInt(keys::kCoin, 0);
+    return coins < 0 ? 0 : coins;
 }

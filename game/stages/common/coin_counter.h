@@ -21,3 +21,7 @@ CoinCounter buildCoinCounter(eng::Node& layer, eng::Vec2 plate, int coins, const
 
 // a + b, held within the int range.
 int addCoins(int a, int b);
+
+// The saved balance ("coin", 0 when never written). The game never saves a negative balance;
+// one found in a damaged store is read as 0.
+int savedBalance();

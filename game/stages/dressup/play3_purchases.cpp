@@ -48,7 +48,7 @@ void Play3::buyCoin(eng::Button* sender) {
         store.setInt(key, price);
     }
     purchased[currentCategory][selectedItem - 1] = store.getInt(key, 0);
-    coinCount = store.getInt(keys::kCoin, 0);
+    coinCount = savedBalance();
     buyPopup->hide();
     priceTags[currentCategory][selectedItem - 1]->hide();
     playEffect("m_coin.mp3");
@@ -73,7 +73,7 @@ void Play3::coinCollect() {
         // Both or neither: a kill in between must not pay the same reward twice.
         eng::SettingsStore::Batch batch(store);
         store.setInt(keys::kCoin, addCoins(coinCount, pending));
-        coinCount = store.getInt(keys::kCoin, 0);
+        coinCount = savedBalance();
         store.setInt(keys::kPendingCoins, 0);
     }
     if (shownCoinCount == coinCount) return;

@@ -1,4 +1,5 @@
 // The salon stage's set-up, its activation and its two ways out.
+#include "stages/common/coin_counter.h"
 #include "play1.h"
 
 #include "app/animals.h"
@@ -34,7 +35,7 @@ bool Play1::init() {
     nextButton->run(forever(sequence(moveBy({10, 0}, 0.3), moveBy({-10, 0}, 0.3))));
 
     SettingsStore& store = engine().settings();
-    coinCount = store.getInt(keys::kCoin, 0);
+    coinCount = savedBalance();
     animalIndex = animals::indexFromLevel(store.getInt(keys::kLevel, 0));
     animalText = std::to_string(animalIndex);
 

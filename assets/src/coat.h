@@ -1,0 +1,42 @@
+// Coat, foam and tuft painters shared by every animal, in design space (y up).
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "paint.h"
+
+namespace gen {
+
+// An ellipse, turned by `angle` degrees.
+struct Shape {
+    double cx, cy, rx, ry, angle = 0;
+};
+
+// The three looks of a coat: as the animal arrives, after washing, after the dryer.
+enum class Look { Shaggy, Washed, Fluffy };
+
+void coat(cairo_t* cr, Shape s, Rgb base, Look look, std::uint32_t seed);
+// Tangled, matted tufts that the bath washes away.
+void tangle(cairo_t* cr, Shape s, Rgb base, std::uint32_t seed);
+// White soap bubbles filling the shape.
+void foam(cairo_t* cr, Shape s, std::uint32_t seed);
+
+// One part of a silhouette: a filled path, or a thick line when `width` > 0.
+struct Part {
+    std::function<void(cairo_t*)> path;
+    double width = 0;
+};
+// Outlines every part, then fills every part, so overlapping parts read as one shape.
+void silhouette(cairo_t* cr, Rgb c, const std::vector<Part>& parts, double outline = 6);
+
+Part oval(double cx, double cy, double rx, double ry, double angle = 0);
+Part limb(double x0, double y0, double x1, double y1, double width);
+Part leg(double x, double top, double bottom, double width);
+
+// A pair of eyes; closed eyes are curved lids.
+void eyes(cairo_t* cr, double x0, double y0, double x1, double y1, double r, bool open, Rgb iris);
+// A closed mouth line or a wide open smile, centred on (x, y).
+void mouth(cairo_t* cr, double x, double y, double w, bool smile);
+
+}  // namespace gen

@@ -1,0 +1,286 @@
+// Dress-up items: the full-frame pictures worn by each animal, their thumbnails and the
+// category buttons.
+#include "items.h"
+
+#include <cmath>
+
+#include "animals.h"
+#include "coat.h"
+
+namespace gen {
+
+namespace {
+
+constexpr Rgb kItemColours[4] = {{0.9, 0.2, 0.25}, {0.2, 0.45, 0.9}, {0.95, 0.45, 0.75}, {0.98, 0.75, 0.1}};
+
+// Sparkle positions, [category][animal - 1]; where an item sits on that animal.
+struct At {
+    double x, y;
+};
+constexpr At kSparkle[4][6] = {
+    {{430, 500}, {578, 310}, {448, 350}, {448, 520}, {508, 180}, {418, 360}},
+    {{438, 220}, {588, 150}, {498, 205}, {488, 305}, {0, 0}, {488, 210}},
+    {{483, 195}, {553, 115}, {568, 170}, {548, 230}, {568, 160}, {548, 180}},
+    {{483, 100}, {0, 0}, {553, 100}, {548, 100}, {548, 100}, {548, 100}},
+};
+
+// Painters in local design units (y up), anchored at the item's place.
+void hat(cairo_t* cr, int v) {
+    const Rgb c = kItemColours[v];
+    switch (v) {
+        case 0:  // party cone
+            cairo_move_to(cr, -34, 0);
+            cairo_line_to(cr, 34, 0);
+            cairo_line_to(cr, 0, 78);
+            cairo_close_path(cr);
+            fillStroke(cr, c, 4);
+            for (int i = 1; i <= 3; ++i) {
+                const double y = i * 19.0, half = 34 * (1 - y / 78);
+                line(cr, -half, y, half, y + 6, kWhite, 5);
+            }
+            star(cr, 0, 82, 12, 6, 5);
+            fillStroke(cr, kGold, 2.5);
+            break;
+        case 1:  // top hat
+            ellipse(cr, 0, 4, 50, 11);
+            fillStroke(cr, {0.15, 0.15, 0.25}, 4);
+            roundRect(cr, -29, 4, 58, 64, 6);
+            fillStroke(cr, {0.15, 0.15, 0.25}, 4);
+            cairo_rectangle(cr, -29, 12, 58, 12);
+            fill(cr, c);
+            break;
+        case 2:  // flower sun hat
+            ellipse(cr, 0, 6, 58, 13);
+            fillStroke(cr, {0.98, 0.85, 0.55}, 4);
+            ellipse(cr, 0, 22, 32, 26);
+            fillStroke(cr, {0.98, 0.85, 0.55}, 4);
+            cairo_rectangle(cr, -31, 8, 62, 8);
+            fill(cr, c);
+            for (int i = 0; i < 5; ++i) {
+                const double a = i * 2 * M_PI / 5;
+                ellipse(cr, 24 + 8 * std::cos(a), 16 + 8 * std::sin(a), 6, 6);
+                fillStroke(cr, kWhite, 1.5);
+            }
+            ellipse(cr, 24, 16, 5, 5);
+            fill(cr, kGold);
+            break;
+        default:  // crown
+            cairo_move_to(cr, -40, 0);
+            cairo_line_to(cr, 40, 0);
+            cairo_line_to(cr, 46, 55);
+            cairo_line_to(cr, 24, 30);
+            cairo_line_to(cr, 0, 66);
+            cairo_line_to(cr, -24, 30);
+            cairo_line_to(cr, -46, 55);
+            cairo_close_path(cr);
+            fillStroke(cr, kGold, 4);
+            for (const double x : {-22.0, 0.0, 22.0}) {
+                ellipse(cr, x, 14, 7, 7);
+                fillStroke(cr, x == 0 ? kItemColours[1] : kItemColours[0], 2);
+            }
+            break;
+    }
+}
+
+void tie(cairo_t* cr, int v) {
+    const Rgb c = kItemColours[v];
+    if (v == 1) {  // necktie
+        cairo_move_to(cr, -12, 14);
+        cairo_line_to(cr, 12, 14);
+        cairo_line_to(cr, 7, 2);
+        cairo_line_to(cr, 16, -52);
+        cairo_line_to(cr, 0, -68);
+        cairo_line_to(cr, -16, -52);
+        cairo_line_to(cr, -7, 2);
+        cairo_close_path(cr);
+        fillStroke(cr, c, 4);
+        for (int i = 0; i < 3; ++i) line(cr, -10, -12 - i * 16, 10, -4 - i * 16, kGold, 4);
+        return;
+    }
+    if (v == 3) {  // scarf
+        roundRect(cr, -48, -10, 96, 24, 12);
+        fillStroke(cr, c, 4);
+        roundRect(cr, 14, -62, 22, 60, 8);
+        fillStroke(cr, c, 4);
+        for (int i = 0; i < 3; ++i) line(cr, 16, -20 - i * 14, 34, -20 - i * 14, kItemColours[0], 4);
+        return;
+    }
+    for (const double side : {-1.0, 1.0}) {  // bow tie
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, side * 42, 26);
+        cairo_line_to(cr, side * 42, -26);
+        cairo_close_path(cr);
+        fillStroke(cr, c, 4);
+    }
+    if (v == 2) {
+        for (const double x : {-26.0, 26.0}) {
+            for (const double y : {-9.0, 9.0}) {
+                ellipse(cr, x, y, 5, 5);
+                fill(cr, kWhite);
+            }
+        }
+    }
+    ellipse(cr, 0, 0, 11, 13);
+    fillStroke(cr, shade(c, 0.8), 4);
+}
+
+void bell(cairo_t* cr, int v, double scale) {
+    const Rgb band = kItemColours[(v + 1) % 4];
+    const Rgb metal = v == 1 ? Rgb{0.82, 0.84, 0.88} : v == 2 ? Rgb{0.98, 0.6, 0.8} : kGold;
+    cairo_save(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_move_to(cr, -50, 34);
+    cairo_curve_to(cr, -25, 12, 25, 12, 50, 34);
+    stroke(cr, kInk, 18);
+    cairo_move_to(cr, -50, 34);
+    cairo_curve_to(cr, -25, 12, 25, 12, 50, 34);
+    stroke(cr, band, 12);
+    const double r = v == 3 ? 26 : 20;
+    cairo_move_to(cr, -r, -r * 0.9);
+    cairo_curve_to(cr, -r, r * 0.9, r, r * 0.9, r, -r * 0.9);
+    cairo_close_path(cr);
+    fillStroke(cr, metal, 4);
+    ellipse(cr, 0, -r * 0.95, 6, 6);
+    fillStroke(cr, shade(metal, 0.7), 2.5);
+    ellipse(cr, -r * 0.35, r * 0.1, r * 0.18, r * 0.32);
+    fill(cr, kWhite, 0.8);
+    if (v == 3) {
+        star(cr, 0, -2, 10, 4, 5);
+        fill(cr, kItemColours[0]);
+    }
+    if (v == 2) {
+        ellipse(cr, 0, -2, 6, 6);
+        fill(cr, kItemColours[0]);
+    }
+    cairo_restore(cr);
+}
+
+void shoe(cairo_t* cr, int v) {
+    const Rgb c = kItemColours[v];
+    if (v == 1) {  // boot
+        roundRect(cr, -16, 2, 26, 38, 6);
+        fillStroke(cr, c, 3.5);
+    }
+    cairo_move_to(cr, -22, 0);
+    cairo_line_to(cr, 24, 0);
+    cairo_curve_to(cr, 30, 0, 30, 18, 14, 20);
+    cairo_line_to(cr, -20, 22);
+    cairo_close_path(cr);
+    fillStroke(cr, c, 3.5);
+    line(cr, -22, 2, 26, 2, kWhite, 4);
+    if (v == 0 || v == 2) {
+        line(cr, -4, 14, 6, 18, kWhite, 2.5);
+        line(cr, 2, 12, 12, 16, kWhite, 2.5);
+    }
+    if (v == 3) {
+        star(cr, 0, 11, 7, 3, 5);
+        fill(cr, kWhite);
+    }
+}
+
+// The lion's own bells: larger, with a bow.
+void lionBell(cairo_t* cr, int v) {
+    bell(cr, v, 1.25);
+    for (const double side : {-1.0, 1.0}) {
+        cairo_move_to(cr, 0, 36);
+        cairo_line_to(cr, side * 22, 48);
+        cairo_line_to(cr, side * 22, 26);
+        cairo_close_path(cr);
+        fillStroke(cr, kItemColours[(v + 2) % 4], 3);
+    }
+}
+
+// Category 4 stands for the lion's bell category (file number 5).
+void paintItem(cairo_t* cr, int category, int v) {
+    switch (category) {
+        case 0: hat(cr, v); break;
+        case 1: tie(cr, v); break;
+        case 2: bell(cr, v, 1.0); break;
+        case 3: shoe(cr, v); break;
+        default: lionBell(cr, v); break;
+    }
+}
+
+// Offset from an item's anchor to the middle of its drawing, and a scale for icons.
+constexpr double kIconCentre[5] = {38, -20, 5, 18, 10};
+constexpr double kIconScale[5] = {0.7, 0.7, 0.8, 1.3, 0.62};
+
+void icon(cairo_t* cr, int category, int v, double cx, double cy, double size) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, kIconScale[category] * size / 84.0, -kIconScale[category] * size / 84.0);
+    cairo_translate(cr, 0, -kIconCentre[category]);
+    if (category == 3) {
+        cairo_translate(cr, 0, -12);
+        shoe(cr, v);
+        cairo_translate(cr, 8, 24);
+        cairo_scale(cr, 0.9, 0.9);
+        shoe(cr, v);
+    } else {
+        paintItem(cr, category, v);
+    }
+    cairo_restore(cr);
+}
+
+void worn(const std::string& dir, int animal, int category, const std::string& stem) {
+    const At at = kSparkle[category == 4 ? 0 : category][animal - 1];
+    for (int v = 0; v < 4; ++v) {
+        const std::string file = dir + "/p1_chr_" + std::to_string(animal) + "_" + stem + "_" +
+                                 std::to_string(v + 1) + ".png";
+        writeFullFrame(file, [=](cairo_t* cr) {
+            if (category == 2) cairo_translate(cr, -5, 0);  // the bell overlay stands 5 points right of centre
+            if (category == 3) {
+                const Feet feet = animalFeet(animal);
+                for (int i = 0; i < feet.count; ++i) {
+                    cairo_save(cr);
+                    cairo_translate(cr, feet.xs[i], feet.ground - 4);
+                    shoe(cr, v);
+                    cairo_restore(cr);
+                }
+                return;
+            }
+            cairo_translate(cr, at.x, at.y + (category == 0 ? -12 : 0));
+            paintItem(cr, category, v);
+        });
+    }
+}
+
+void thumbnail(const std::string& path, int category, int v) {
+    writePicture(path, 84, 84, [=](cairo_t* cr) {
+        roundRect(cr, 3, 3, 78, 78, 16);
+        fillStroke(cr, {1.0, 0.97, 0.9}, 4, {0.55, 0.35, 0.6});
+        icon(cr, category, v, 42, 42, 84);
+    });
+}
+
+void categoryButton(const std::string& path, int category) {
+    writePicture(path, 92, 92, [=](cairo_t* cr) {
+        ellipse(cr, 46, 46, 42, 42);
+        fillStroke(cr, {0.55, 0.35, 0.75}, 5, {0.98, 0.9, 1.0});
+        ellipse(cr, 46, 46, 33, 33);
+        fill(cr, {0.7, 0.5, 0.9});
+        icon(cr, category, 0, 46, 46, 80);
+    });
+}
+
+}  // namespace
+
+void writeItems(const std::string& dir) {
+    for (int animal = 1; animal <= 6; ++animal) {
+        if (animal != 5) {
+            worn(dir, animal, 0, "cap");
+            worn(dir, animal, 1, "tie");
+        } else {
+            worn(dir, animal, 4, "bell1");
+        }
+        worn(dir, animal, 2, "bell");
+        if (animal != 2) worn(dir, animal, 3, "shoes");
+    }
+    for (int category = 0; category < 5; ++category) {
+        const std::string k = std::to_string(category + 1);
+        categoryButton(dir + "/p3_btn_" + k + ".png", category);
+        for (int v = 0; v < 4; ++v) thumbnail(dir + "/p3_btn_" + k + "_" + std::to_string(v + 1) + ".png", category, v);
+    }
+}
+
+}  // namespace gen

@@ -1,0 +1,75 @@
+// Writes the whole asset pack: furbish-assets OUTPUT_DIR FONT_DIR
+// or a contact sheet (camel, cat, lion in the three stages): furbish-assets --sheet DATA_DIR OUT.png
+// OUTPUT_DIR is emptied first, so the pack holds exactly what this program writes.
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "animals.h"
+#include "contact_sheet.h"
+#include "items.h"
+#include "paint.h"
+#include "particles.h"
+#include "sounds.h"
+#include "ui.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The free fonts that stand in under the game's font file names, and the system font map.
+struct FontCopy {
+    const char* source;  // below the system font folder
+    const char* target;
+};
+constexpr FontCopy kFonts[] = {
+    {"opentype/freefont/FreeSerifBold.otf", "f_CooperBlackStd.otf"},
+    {"truetype/dejavu/DejaVuSansCondensed-Bold.ttf", "f_DalelandsUncialCondensed.otf"},
+    {"opentype/freefont/FreeSans.otf", "f_FreeSans.otf"},
+};
+
+void writeFonts(const fs::path& out, const fs::path& fontDir) {
+    for (const FontCopy& f : kFonts) fs::copy_file(fontDir / f.source, out / f.target, fs::copy_options::overwrite_existing);
+    std::ofstream map(out / "fonts.map");
+    map << "# System font names and the font file in this folder that draws them.\n"
+           "Arial = f_FreeSans.otf\n";
+}
+
+void writeAnimals(const std::string& dir) {
+    for (int a = 1; a <= 6; ++a) {
+        for (const gen::Layer& l : gen::animalLayers(a)) gen::writeCutout(dir + "/" + l.file, l.x, l.y, l.paint);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "--sheet")) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR FONT_DIR\n", argv[0]);
+        return 2;
+    }
+    try {
+        if (std::string(argv[1]) == "--sheet") {
+            gen::writeContactSheet(argv[2], argv[3], {1, 2, 5});
+            return 0;
+        }
+        const fs::path out = argv[1];
+        fs::remove_all(out);
+        fs::create_directories(out);
+        const std::string dir = out.string();
+        writeAnimals(dir);
+        gen::writeItems(dir);
+        gen::writeUi(dir);
+        gen::writeParticles(dir);
+        writeFonts(out, argv[2]);
+        gen::writeSounds(dir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "asset generator: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

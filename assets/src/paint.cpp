@@ -1,0 +1,254 @@
+#include "paint.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace gen {
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+Rgb shade(Rgb c, double f) {
+    if (f <= 1.0) return {c.r * f, c.g * f, c.b * f};
+    return mix(c, kWhite, std::min(1.0, f - 1.0));
+}
+
+double Rng::next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24);
+}
+
+std::uint32_t hashName(const std::string& s) {
+    std::uint32_t h = 2166136261u;
+    for (const unsigned char ch : s) h = (h ^ ch) * 16777619u;
+    return h;
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angleDeg) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angleDeg * M_PI / 180.0);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
+void roundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+    r = std::min({r, w / 2, h / 2});
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void star(cairo_t* cr, double cx, double cy, double r1, double r2, int points, double angleDeg) {
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = angleDeg * M_PI / 180.0 + i * M_PI / points;
+        const double r = i % 2 == 0 ? r1 : r2;
+        const double x = cx + r * std::cos(a);
+        const double y = cy + r * std::sin(a);
+        if (i == 0) {
+            cairo_move_to(cr, x, y);
+        } else {
+            cairo_line_to(cr, x, y);
+        }
+    }
+    cairo_close_path(cr);
+}
+
+void fill(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+    cairo_fill(cr);
+}
+
+void fillStroke(cairo_t* cr, Rgb c, double lineWidth, Rgb lineColor) {
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgb(cr, lineColor.r, lineColor.g, lineColor.b);
+    cairo_stroke(cr);
+}
+
+void stroke(cairo_t* cr, Rgb c, double lineWidth) {
+    cairo_set_line_width(cr, lineWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_stroke(cr);
+}
+
+void line(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb c, double width) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    stroke(cr, c, width);
+}
+
+void blob(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c) {
+    ellipse(cr, cx, cy, rx, ry);
+    fillStroke(cr, c);
+}
+
+void text(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb c, bool bold, Rgb outline,
+          double outlineWidth) {
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, s.c_str(), &e);
+    cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
+    cairo_text_path(cr, s.c_str());
+    if (outlineWidth > 0) {
+        cairo_set_source_rgb(cr, outline.r, outline.g, outline.b);
+        cairo_set_line_width(cr, outlineWidth);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+    }
+    cairo_set_source_rgb(cr, c.r, c.g, c.b);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+namespace {
+
+struct Surface {
+    cairo_surface_t* s;
+    cairo_t* cr;
+    Surface(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(s)) {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    }
+    ~Surface() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    void save(const std::string& path) {
+        cairo_surface_flush(s);
+        if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS)
+            throw std::runtime_error("cannot write " + path);
+    }
+};
+
+constexpr int kMargin = 240;  // room around the design space for parts that reach past it
+
+}  // namespace
+
+void designSpace(cairo_t* cr, double left, double top) {
+    cairo_identity_matrix(cr);
+    cairo_translate(cr, -left, top);
+    cairo_scale(cr, 1, -1);
+}
+
+void writePicture(const std::string& path, int w, int h, const Painter& paint) {
+    Surface out(w, h);
+    paint(out.cr);
+    out.save(path);
+}
+
+void writeCutout(const std::string& path, double posX, double posY, const Painter& paint, int minW, int minH) {
+    const int bigW = kDesignW + 2 * kMargin;
+    const int bigH = kDesignH + 2 * kMargin;
+    Surface big(bigW, bigH);
+    designSpace(big.cr, -kMargin, kDesignH + kMargin);
+    paint(big.cr);
+    cairo_surface_flush(big.s);
+
+    const unsigned char* data = cairo_image_surface_get_data(big.s);
+    const int stride = cairo_image_surface_get_stride(big.s);
+    int x0 = bigW, x1 = -1, y0 = bigH, y1 = -1;
+    for (int v = 0; v < bigH; ++v) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + v * stride);
+        for (int u = 0; u < bigW; ++u) {
+            if ((row[u] >> 24) == 0) continue;
+            x0 = std::min(x0, u);
+            x1 = std::max(x1, u);
+            y0 = std::min(y0, v);
+            y1 = std::max(y1, v);
+        }
+    }
+    // Pixel column of the position and pixel row of the position in the big canvas.
+    const double pu = posX + kMargin;
+    const double pv = kDesignH + kMargin - posY;
+    double halfW = minW / 2.0, halfH = minH / 2.0;
+    if (x1 >= 0) {
+        halfW = std::max({halfW, pu - x0, x1 + 1 - pu}) + 2;
+        halfH = std::max({halfH, pv - y0, y1 + 1 - pv}) + 2;
+    }
+    const int w = std::max(2, 2 * static_cast<int>(std::ceil(halfW)));
+    const int h = std::max(2, 2 * static_cast<int>(std::ceil(halfH)));
+    Surface out(w, h);
+    cairo_set_source_surface(out.cr, big.s, -(pu - w / 2.0), -(pv - h / 2.0));
+    cairo_paint(out.cr);
+    out.save(path);
+}
+
+void paintFitted(cairo_t* cr, double x, double y, double w, double h, const Painter& paint) {
+    const int bigW = kDesignW + 2 * kMargin;
+    const int bigH = kDesignH + 2 * kMargin;
+    Surface big(bigW, bigH);
+    designSpace(big.cr, -kMargin, kDesignH + kMargin);
+    paint(big.cr);
+    cairo_surface_flush(big.s);
+    const unsigned char* data = cairo_image_surface_get_data(big.s);
+    const int stride = cairo_image_surface_get_stride(big.s);
+    int x0 = bigW, x1 = 0, y0 = bigH, y1 = 0;
+    for (int v = 0; v < bigH; ++v) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + v * stride);
+        for (int u = 0; u < bigW; ++u) {
+            if ((row[u] >> 24) == 0) continue;
+            x0 = std::min(x0, u);
+            x1 = std::max(x1, u + 1);
+            y0 = std::min(y0, v);
+            y1 = std::max(y1, v + 1);
+        }
+    }
+    if (x1 <= x0 || y1 <= y0) return;
+    const double k = std::min((w - 4.0) / (x1 - x0), (h - 4.0) / (y1 - y0));
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2.0, y + h / 2.0);
+    cairo_scale(cr, k, k);
+    cairo_translate(cr, -(x0 + x1) / 2.0, -(y0 + y1) / 2.0);
+    cairo_set_source_surface(cr, big.s, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void writeFitted(const std::string& path, int w, int h, const Painter& paint) {
+    Surface out(w, h);
+    paintFitted(out.cr, 0, 0, w, h, paint);
+    out.save(path);
+}
+
+void writeFullFrame(const std::string& path, const Painter& paint) {
+    Surface out(kDesignW, kDesignH);
+    designSpace(out.cr, 0, kDesignH);
+    paint(out.cr);
+    out.save(path);
+}
+
+void writeJpeg(const std::string& path, const Painter& paint) {
+    Surface out(kDesignW, kDesignH);
+    paint(out.cr);
+    cairo_surface_flush(out.s);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(out.s), kDesignW, kDesignH,
+                                                        32, cairo_image_surface_get_stride(out.s),
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (s == nullptr) throw std::runtime_error("cannot wrap " + path);
+    const int rc = IMG_SaveJPG(s, path.c_str(), 88);
+    SDL_FreeSurface(s);
+    if (rc != 0) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace gen

@@ -1,0 +1,72 @@
+// Whole games from home to home, played by the autoplay bot on the real asset pack.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "autoplay.h"
+#include "test_support.h"
+
+namespace {
+
+struct Expected {
+    const char* animal;
+    int salon;
+    int bath;
+};
+
+constexpr Expected kGames[] = {
+    {"camel", 70, 90}, {"cat", 50, 30}, {"goat", 70, 90}, {"horse", 60, 60}, {"lion", 30, 30}, {"sheep", 70, 90},
+};
+
+const std::string kPack = FURBISH_ASSET_DIR;
+
+bool purchaseKeyOf(const std::string& animal, const std::string& key) {
+    if (key.rfind(animal, 0) != 0) return false;
+    const std::string rest = key.substr(animal.size());
+    return !rest.empty() && rest.size() <= 2 && rest.find_first_not_of("123") == std::string::npos;
+}
+
+TEST(EndToEnd, EveryAnimalEarnsItsCoinsAndProgressCarriesOver) {
+    ASSERT_TRUE(std::filesystem::exists(kPack + "/Splash.png")) << "the asset pack is missing: " << kPack;
+    test::TempDir dir;
+    const std::string store = dir.file("settings.db");
+    int balance = 0;
+    for (const auto& g : kGames) {
+        for (int round = 0; round < 2; ++round) {  // the second game starts from the first's balance
+            test::Game game({.dataDir = kPack, .settingsPath = store});
+            EXPECT_EQ(game.runner->store().getInt("coin", 0), balance) << g.animal;
+            sim::Autoplay bot(*game.runner);
+            sim::GameSummary s;
+            std::string error;
+            ASSERT_TRUE(bot.playGame(sim::animalIndexNamed(g.animal), s, error)) << g.animal << ": " << error;
+            EXPECT_EQ(s.salon, g.salon) << g.animal;
+            EXPECT_EQ(s.bath, g.bath) << g.animal;
+            EXPECT_EQ(s.balance, balance + g.salon + g.bath - s.spent) << g.animal;
+            EXPECT_EQ(s.balance, game.runner->store().getInt("coin", -1)) << g.animal;
+            int paid = 0;
+            for (const auto& [key, value] : game.runner->store().entries())
+                if (purchaseKeyOf(g.animal, key)) paid += static_cast<int>(value);
+            // One item a game: the cheapest of the first category that has one left to buy.
+            EXPECT_EQ(s.spent, round == 0 ? 50 : 150) << g.animal;
+            EXPECT_EQ(paid, round == 0 ? 50 : 200) << g.animal;
+            balance = s.balance;
+        }
+    }
+}
+
+TEST(EndToEnd, TheSameInputAndSeedGiveTheSameEventsByteForByte) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        test::Game game({.dataDir = kPack, .seed = 42});
+        sim::Autoplay bot(*game.runner);
+        sim::GameSummary s;
+        std::string error;
+        ASSERT_TRUE(bot.playGame(sim::animalIndexNamed("goat"), s, error)) << error;
+        game.script("back\nwait 1\ndump\n");
+        EXPECT_EQ(s.salon + s.bath, 160);  // a whole game was played
+        if (run == 0) first = game.captured;
+        else EXPECT_EQ(game.captured, first);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// The window's platform panels over the running game, drawn offscreen with the software
+// renderer: the house-ad card, the rewarded-video card and the parental gate.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/animals.h"
+#include "app/application.h"
+#include "app/scene_directory.h"
+#include "bridge/private_message.h"
+#include "bridge/reward_video.h"
+#include "engine/backends/sdl/panel_painter.h"
+#include "engine/backends/sdl/sdl_drawing.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_images.h"
+#include "engine/input.h"
+#include "platform_panels.h"
+#include "test_support.h"
+
+namespace {
+
+using eng::Vec2;
+using eng::sdl::HouseAds;
+using eng::sdl::ParentalGate;
+using eng::sdl::VideoCard;
+
+constexpr const char* kRateUsLink = "market://details?id=com.furbishstudio.furbish";
+
+Vec2 centre(eng::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// The game in an offscreen window with the panels wired as the front end wires them, and a
+// log of the lifecycle notifications the game gets.
+struct Desk {
+    explicit Desk(window::PanelSettings settings = {}) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("test", 0, 0, 1096, 640, SDL_WINDOW_HIDDEN);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
+        textures = std::make_unique<eng::TextureCache>(dir.path.string(), *loader);
+        fonts = std::make_unique<eng::sdl::FontBook>(dir.path.string());
+        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
+        panels = std::make_unique<window::PlatformPanels>(links, settings);
+        panels->cover().covered = [this] {
+            lifecycle.push_back("background");
+            app.enteredBackground();
+        };
+        panels->cover().uncovered = [this] {
+            lifecycle.push_back("foreground");
+            app.enteredForeground();
+        };
+        engine = std::make_unique<eng::Engine>(
+            eng::Services{textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()});
+        engine->connectVideoSource(&panels->video());
+        drawer = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
+        painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
+    }
+    ~Desk() {
+        painter.reset();
+        drawer.reset();
+        engine.reset();
+        textures.reset();
+        fonts.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    // A game scene that counts the touches and keys it gets.
+    void launchCounter() {
+        auto scene = std::make_unique<eng::Scene>("Counter");
+        auto layer = std::make_unique<eng::Layer>();
+        auto touch = std::make_unique<eng::TouchCallbacks>();
+        touch->onDown = [this](Vec2) { return ++gameDowns, true; };
+        touch->onUp = [this](Vec2) { ++gameUps; };
+        layer->setTouchHandler(std::move(touch));
+        layer->setKeyHandler([this](int) { ++gameKeys; });
+        scene->add(std::move(layer), 0);
+        app.launched(std::move(scene));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            panels->advance(1.0 / 60.0);
+            engine->tick(1.0 / 60.0);
+        }
+    }
+    void down(Vec2 p) { panels->touchDown(*engine, p); }
+    void up(Vec2 p) { panels->touchUp(*engine, p); }
+    void tap(Vec2 p) { down(p), up(p); }
+    // The colour drawn at a design point.
+    SDL_Color at(Vec2 p) {
+        drawer->draw(*engine);
+        panels->draw(*painter);
+        SDL_Color c{};
+        const SDL_Rect r{static_cast<int>(p.x), static_cast<int>(640 - p.y), 1, 1};
+        SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, &c, 4);
+        return c;
+    }
+
+    test::TempDir dir;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
+    std::unique_ptr<eng::TextureCache> textures;
+    std::unique_ptr<eng::sdl::FontBook> fonts;
+    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
+    eng::SilentSound sound;
+    eng::SettingsStore store{":memory:"};
+    struct Links : eng::Platform {
+        std::vector<std::string> opened;
+        void openUrl(const std::string& url) override { opened.push_back(url); }
+    } links;
+    std::unique_ptr<window::PlatformPanels> panels;
+    std::unique_ptr<eng::Engine> engine;
+    FurbishApp app;
+    std::unique_ptr<eng::sdl::SceneDrawer> drawer;
+    std::unique_ptr<eng::sdl::PanelPainter> painter;
+    std::vector<std::string> lifecycle;
+    int gameDowns = 0, gameUps = 0, gameKeys = 0;
+};
+
+using Lifecycle = std::vector<std::string>;
+
+TEST(WindowHouseAd, LoadsAfterItsDelayAndCoversTheGameUntilClosed) {
+    Desk d({.adLoadDelay = 1.0});
+    d.launchCounter();
+    privateMessage("showSlot2");  // nothing loaded: nothing shows, "home" is asked for
+    EXPECT_FALSE(d.panels->ads().isUp());
+    d.frames(59);
+    EXPECT_FALSE(d.panels->ads().isLoaded("home"));
+    d.frames(1);
+    EXPECT_TRUE(d.panels->ads().isLoaded("home"));
+
+    d.down({300, 300});  // a finger already on the game when the ad comes up
+    privateMessage("showSlot2");
+    ASSERT_TRUE(d.panels->ads().isUp());
+    EXPECT_EQ(d.panels->ads().shownPlacement(), "home");
+    EXPECT_FALSE(d.panels->ads().isLoaded("home"));
+    EXPECT_EQ(d.lifecycle, Lifecycle{"background"});
+    EXPECT_FALSE(d.engine->loopRunning());
+    const SDL_Color card = d.at({60, 60});
+    EXPECT_EQ((std::vector<int>{card.r, card.g, card.b}), (std::vector<int>{60, 140, 210}));
+
+    d.up({300, 300});
+    d.tap({548, 320});
+    d.engine->keyUp(eng::kKeyOther);
+    d.panels->keyUp(*d.engine, eng::kKeyOther);
+    EXPECT_EQ(d.gameDowns, 1);
+    EXPECT_EQ(d.gameUps, 0);
+    EXPECT_EQ(d.gameKeys, 0);
+    EXPECT_TRUE(d.panels->ads().isUp());
+
+    d.down(centre(HouseAds::kCloseBox));
+    d.up({548, 320});  // let go away from the button: it stays
+    EXPECT_TRUE(d.panels->ads().isUp());
+    d.tap(centre(HouseAds::kCloseBox));
+    EXPECT_FALSE(d.panels->ads().isUp());
+    EXPECT_EQ(d.lifecycle, (Lifecycle{"background", "foreground"}));
+    EXPECT_TRUE(d.engine->loopRunning());
+    const SDL_Color game = d.at({60, 60});
+    EXPECT_EQ((std::vector<int>{game.r, game.g, game.b}), (std::vector<int>{0, 0, 0}));
+
+    // The touch held under the ad did not stay stuck: the game takes touches again.
+    d.tap({548, 320});
+    EXPECT_EQ(d.gameDowns, 2);
+    EXPECT_EQ(d.gameUps, 1);
+}
+
+TEST(WindowHouseAd, BackKeyClosesTheCard) {
+    Desk d({.adLoadDelay = 0});
+    d.launchCounter();
+    privateMessage("cacheSlot3");
+    privateMessage("showSlot3");
+    ASSERT_TRUE(d.panels->ads().isUp());
+    d.panels->keyUp(*d.engine, eng::kKeyBack);
+    EXPECT_FALSE(d.panels->ads().isUp());
+    EXPECT_EQ(d.gameKeys, 0);
+    EXPECT_EQ(d.lifecycle, (Lifecycle{"background", "foreground"}));
+}
+
+TEST(WindowRewardVideo, WatchedToTheEndPaysTheStageAndSkippedPaysNothing) {
+    struct Case {
+        const char* name;
+        bool skip;
+        const char* response;
+        int balance;
+    } cases[] = {{"watched", false, "video_watched", 130}, {"skipped", true, "skipped", 30}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Desk d;
+        d.store.setInt(keys::kLevel, 2);
+        d.store.setInt(keys::kCoin, 30);
+        d.app.launched(createSceneNamed("Play3"));
+        d.frames(30);
+        d.engine->push(Reward_Video::createScene());
+        ASSERT_TRUE(d.panels->video().isUp());
+        EXPECT_EQ(d.lifecycle, Lifecycle{"background"});
+        d.tap({548, 320});  // the card's picture is no button
+        if (k.skip) {
+            d.frames(120);
+            d.tap(centre(VideoCard::kSkipBox));
+        } else {
+            d.frames(299);
+            EXPECT_TRUE(d.panels->video().isUp());
+            d.frames(1);
+        }
+        EXPECT_FALSE(d.panels->video().isUp());
+        EXPECT_EQ(d.store.getBool(keys::kVideoWatched, !k.skip), !k.skip);
+        // A watched video is followed by the stage's "gameover" ad (cached at its set-up).
+        EXPECT_EQ(d.panels->ads().isUp(), !k.skip);
+        d.tap(centre(HouseAds::kCloseBox));
+        EXPECT_EQ(d.lifecycle.size(), k.skip ? 2u : 4u);
+        EXPECT_EQ(d.lifecycle.back(), "foreground");
+        d.frames(30);
+        EXPECT_EQ(d.engine->runningScene()->name(), "Play3");
+        EXPECT_EQ(d.store.getInt(keys::kCoin, 0), k.balance);
+        EXPECT_EQ(d.store.getInt(keys::kPendingCoins, -1), 0);
+    }
+}
+
+TEST(WindowParentalGate, OpensTheLinkOnlyOnTheRightAnswer) {
+    enum class Act { Right, Wrong, Wait, Back, LateRight };
+    struct Case {
+        const char* name;
+        Act act;
+        bool opens;
+    } cases[] = {{"right answer", Act::Right, true},
+                 {"wrong answer", Act::Wrong, false},
+                 {"no answer for 10 s", Act::Wait, false},
+                 {"back key", Act::Back, false},
+                 {"right answer just in time", Act::LateRight, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Desk d;
+        d.launchCounter();
+        privateMessage("rateUs");
+        ParentalGate& gate = d.panels->gate();
+        ASSERT_TRUE(gate.isUp());
+        EXPECT_TRUE(d.links.opened.empty());
+        const int right = gate.question().right;
+        switch (k.act) {
+        case Act::Right: d.tap(centre(ParentalGate::answerBox(right))); break;
+        case Act::Wrong: d.tap(centre(ParentalGate::answerBox((right + 1) % 4))); break;
+        case Act::Wait:
+            d.frames(599);
+            EXPECT_TRUE(gate.isUp());
+            d.frames(1);
+            break;
+        case Act::Back: d.panels->keyUp(*d.engine, eng::kKeyBack); break;
+        case Act::LateRight:
+            d.frames(594);
+            d.tap(centre(ParentalGate::answerBox(right)));
+            break;
+        }
+        EXPECT_FALSE(gate.isUp());
+        EXPECT_EQ(d.links.opened, k.opens ? std::vector<std::string>{kRateUsLink} : std::vector<std::string>{});
+        EXPECT_EQ(d.lifecycle, (Lifecycle{"background", "foreground"}));
+        EXPECT_EQ(d.gameDowns, 0);
+    }
+}
+
+TEST(WindowParentalGate, AsksANewSumEachTimeWithOneRightAnswerAmongNearMisses) {
+    Desk d;
+    d.launchCounter();
+    eng::sdl::GateQuestion last;
+    for (int i = 0; i < 40; ++i) {
+        privateMessage(i % 2 ? "moreGames" : "icon2");
+        const eng::sdl::GateQuestion q = d.panels->gate().question();
+        EXPECT_NE(q, last);
+        EXPECT_TRUE(q.a >= 10 && q.a <= 99 && q.b >= 10 && q.b <= 99) << q.a << " + " << q.b;
+        for (int j = 0; j < 4; ++j) {
+            const int answer = q.answers[static_cast<size_t>(j)];
+            EXPECT_EQ(answer == q.a + q.b, j == q.right);
+            EXPECT_LE(std::abs(answer - (q.a + q.b)), 11);
+            for (int other = 0; other < j; ++other) EXPECT_NE(answer, q.answers[static_cast<size_t>(other)]);
+        }
+        last = q;
+        d.panels->keyUp(*d.engine, eng::kKeyBack);
+    }
+    EXPECT_TRUE(d.links.opened.empty());
+}
+
+TEST(WindowParentalGate, SwitchedOffLinksOpenAtOnce) {
+    Desk d({.parentalGate = false});
+    d.launchCounter();
+    privateMessage("rateUs");
+    EXPECT_FALSE(d.panels->gate().isUp());
+    EXPECT_EQ(d.links.opened, std::vector<std::string>{kRateUsLink});
+    EXPECT_TRUE(d.lifecycle.empty());
+}
+
+}  // namespace
