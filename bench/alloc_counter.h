@@ -5,4 +5,6 @@
 
 namespace alloc_counter {
 std::size_t count();
+// From now on (or no longer), the next allocation raises SIGTRAP, for a debugger.
+void trapOnNext(bool on);
 }

@@ -2,43 +2,138 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "node.h"
 
 namespace eng {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;  // every action its own allocation, so misuse is caught
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Blocks of up to 256 bytes in classes of 16, each class a list of freed blocks taken
+// first. Memory is allocated only when a class has none left, and never handed back: the
+// pool holds at most what the busiest moment needed. The engine runs on one thread.
+class Pool {
+public:
+    void* take(std::size_t size) {
+        const std::size_t c = classOf(size);
+        if (!kPooled || c >= kClasses) return ::operator new(size);
+        if (Free* f = free_[c]) {
+            free_[c] = f->next;
+            return f;
+        }
+        return ::operator new((c + 1) * kGrain);
+    }
+    void give(void* p, std::size_t size) noexcept {
+        if (!p) return;
+        const std::size_t c = classOf(size);
+        if (!kPooled || c >= kClasses) return ::operator delete(p);
+        free_[c] = new (p) Free{free_[c]};
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kClasses = 16;
+    static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+    Free* free_[kClasses] = {};
+};
+
+// Never destroyed: actions may outlive static objects at exit.
+Pool& pool() {
+    static Pool* p = new Pool;
+    return *p;
+}
+
+// A fixed list of actions (and a flag for each) in pooled memory.
+class StepList {
+public:
+    StepList(ActionPtr* items, std::size_t n)
+        : n_(n), items_(n ? static_cast<ActionPtr*>(pool().take(bytes(n))) : nullptr) {
+        for (std::size_t i = 0; i < n_; ++i) new (&items_[i]) ActionPtr(std::move(items[i]));
+        std::fill(flags(), flags() + n_, 0);
+    }
+    ~StepList() {
+        for (std::size_t i = 0; i < n_; ++i) items_[i].~ActionPtr();
+        pool().give(items_, bytes(n_));
+    }
+    StepList(const StepList&) = delete;
+    StepList& operator=(const StepList&) = delete;
+
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    Action& operator[](std::size_t i) const { return *items_[i]; }
+    const ActionPtr* begin() const { return items_; }
+    const ActionPtr* end() const { return items_ + n_; }
+    char* flags() const { return reinterpret_cast<char*>(items_ + n_); }
+
+private:
+    static std::size_t bytes(std::size_t n) { return n * (sizeof(ActionPtr) + 1); }
+    std::size_t n_;
+    ActionPtr* items_;
+};
+
+
 // A step of fixed length that maps its progress t in [0, 1] onto the target.
 class Timed : public Action {
 public:
     bool step(Node& n, double& dt) final { return advance(n, dt); }
+    // True when `dt` ends inside this started step: the common case of a running loop.
+    bool endsLater(double dt) const { return dt + kTimeEpsilon < duration_ - elapsed_; }
+    // The rest of `dt` inside this step (`endsLater(dt)` holds); uses all of it.
+    void advanceWithin(Node& n, double& dt) {
+        elapsed_ += dt;
+        dt = 0;
+        apply(n, elapsed_ * perSecond_);
+    }
     // The step itself, callable without a virtual call by the composites.
     bool advance(Node& n, double& dt) {
         const double remaining = duration_ - elapsed_;
         if (dt + kTimeEpsilon >= remaining) {
             dt = std::max(0.0, dt - remaining);
             elapsed_ = duration_;
-            update(n, 1.0);
+            apply(n, 1.0);
             return true;
         }
         elapsed_ += dt;
         dt = 0;
-        update(n, elapsed_ * perSecond_);
+        apply(n, elapsed_ * perSecond_);
         return false;
     }
 
     explicit Timed(double seconds)
-        : duration_(std::max(0.0, seconds)), perSecond_(duration_ > 0 ? 1.0 / duration_ : 0.0) {}
+        : duration_(std::max(0.0, seconds)), perSecond_(duration_ > 0 ? 1.0 / duration_ : 0.0) {
+        timed_ = true;
+    }
     void start(Node& n) final {
         elapsed_ = 0;
         begin(n);
     }
 
 protected:
+    // Moves and scales, the steps of most loops, are applied without a virtual call.
+    enum class Kind : std::uint8_t { Move, Scale, Other };
+    Timed(double seconds, Kind kind) : Timed(seconds) { kind_ = kind; }
     virtual void begin(Node& n) = 0;
     virtual void update(Node& n, double t) = 0;
 
 private:
+    void apply(Node& n, double t);
+
+    Kind kind_ = Kind::Other;
     double duration_;
     double perSecond_;
     double elapsed_ = 0;
@@ -48,14 +143,8 @@ private:
 // kept, so a slide and a bob running together add up.
 class Move final : public Timed {
 public:
-    Move(Vec2 target, bool relative, double seconds) : Timed(seconds), target_(target), relative_(relative) {}
-
-private:
-    void begin(Node& n) override {
-        start_ = n.position();
-        last_ = start_;
-        delta_ = relative_ ? target_ : target_ - start_;
-    }
+    Move(Vec2 target, bool relative, double seconds)
+        : Timed(seconds, Kind::Move), target_(target), relative_(relative) {}
     void update(Node& n, double t) override {
         const Vec2 now = n.position();
         start_ = start_ + (now - last_);
@@ -63,21 +152,36 @@ private:
         n.setPosition(p);
         last_ = p;
     }
+
+private:
+    void begin(Node& n) override {
+        start_ = n.position();
+        last_ = start_;
+        delta_ = relative_ ? target_ : target_ - start_;
+    }
     Vec2 target_, start_{}, last_{}, delta_{};
     bool relative_;
 };
 
 class Scale final : public Timed {
 public:
-    Scale(float to, double seconds) : Timed(seconds), to_(to) {}
-
-private:
-    void begin(Node& n) override { from_ = n.scale(); }
+    Scale(float to, double seconds) : Timed(seconds, Kind::Scale), to_(to) {}
     void update(Node& n, double t) override {
         n.setScale(t >= 1.0 ? to_ : static_cast<float>(from_ + (to_ - from_) * t));
     }
+
+private:
+    void begin(Node& n) override { from_ = n.scale(); }
     float to_, from_ = 1;
 };
+
+inline void Timed::apply(Node& n, double t) {
+    switch (kind_) {
+    case Kind::Move: return static_cast<Move*>(this)->Move::update(n, t);
+    case Kind::Scale: return static_cast<Scale*>(this)->Scale::update(n, t);
+    case Kind::Other: return update(n, t);
+    }
+}
 
 class Rotate final : public Timed {
 public:
@@ -128,10 +232,8 @@ private:
 // sequence needs no wrapper around it.
 class Sequence : public Action {
 public:
-    explicit Sequence(std::vector<ActionPtr> steps) : steps_(std::move(steps)) {
+    Sequence(ActionPtr* steps, std::size_t n) : steps_(steps, n) {
         calls_ = std::any_of(steps_.begin(), steps_.end(), [](const ActionPtr& a) { return a->callsBack(); });
-        timed_.reserve(steps_.size());
-        for (const auto& a : steps_) timed_.push_back(dynamic_cast<Timed*>(a.get()));
     }
     bool callsBack() const override { return calls_; }
     void setRounds(int times) { times_ = times; }
@@ -139,20 +241,32 @@ public:
         index_ = 0;
         rounds_ = 0;
         started_ = false;
+        running_ = nullptr;
     }
     bool step(Node& n, double& dt) override {
+        if (running_ && running_->endsLater(dt)) {  // inside a timed step that goes on past this frame
+            running_->advanceWithin(n, dt);
+            return false;
+        }
+        return stepOn(n, dt);
+    }
+
+private:
+    [[gnu::noinline]] bool stepOn(Node& n, double& dt) {
         const auto epoch = n.actionEpoch();
         if (steps_.empty() || times_ == 0) return true;
         for (;;) {
             const double before = dt;
             while (index_ < steps_.size()) {
-                Action& s = *steps_[index_];
+                Action& s = steps_[index_];
+                Timed* timed = s.timed() ? static_cast<Timed*>(&s) : nullptr;
                 if (!started_) {
                     started_ = true;
+                    running_ = timed;
                     s.start(n);
                 }
-                Timed* timed = timed_[index_];
                 if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
+                running_ = nullptr;
                 if (calls_ && n.actionEpoch() != epoch) return true;  // a call-back stopped us
                 ++index_;
                 started_ = false;
@@ -164,9 +278,8 @@ public:
         }
     }
 
-private:
-    std::vector<ActionPtr> steps_;
-    std::vector<Timed*> timed_;  // the steps that are timed, for a direct call
+    Timed* running_ = nullptr;  // the timed step under way, if any: first, beside the vtable
+    StepList steps_;
     size_t index_ = 0;
     int times_ = 1;
     int rounds_ = 0;
@@ -176,24 +289,25 @@ private:
 
 class Together : public Action {
 public:
-    explicit Together(std::vector<ActionPtr> parts) : parts_(std::move(parts)), done_(parts_.size()) {}
+    Together(ActionPtr* parts, std::size_t n) : parts_(parts, n) {}
     bool callsBack() const override {
         return std::any_of(parts_.begin(), parts_.end(), [](const ActionPtr& a) { return a->callsBack(); });
     }
     void start(Node& n) override {
-        std::fill(done_.begin(), done_.end(), false);
-        for (auto& p : parts_) p->start(n);
+        std::fill(parts_.flags(), parts_.flags() + parts_.size(), 0);
+        for (const auto& p : parts_) p->start(n);
     }
     bool step(Node& n, double& dt) override {
         const auto epoch = n.actionEpoch();
+        char* done = parts_.flags();
         double left = dt;
         bool all = true;
         for (size_t i = 0; i < parts_.size(); ++i) {
-            if (done_[i]) continue;
+            if (done[i]) continue;
             double mine = dt;
-            done_[i] = parts_[i]->step(n, mine);
+            done[i] = parts_[i].step(n, mine);
             if (n.actionEpoch() != epoch) return true;
-            if (done_[i]) left = std::min(left, mine);
+            if (done[i]) left = std::min(left, mine);
             else all = false;
         }
         dt = all ? left : 0;
@@ -201,8 +315,7 @@ public:
     }
 
 private:
-    std::vector<ActionPtr> parts_;
-    std::vector<char> done_;
+    StepList parts_;  // each with its flag: finished
 };
 
 class Repeat : public Action {
@@ -243,8 +356,13 @@ ActionPtr rotateBy(float degrees, double seconds) { return std::make_unique<Rota
 ActionPtr tintTo(Color to, double seconds) { return std::make_unique<Tint>(to, seconds); }
 ActionPtr delay(double seconds) { return std::make_unique<Wait>(seconds); }
 ActionPtr call(std::function<void()> fn) { return std::make_unique<Call>(std::move(fn)); }
-ActionPtr sequence(std::vector<ActionPtr> steps) { return std::make_unique<Sequence>(std::move(steps)); }
-ActionPtr together(std::vector<ActionPtr> parts) { return std::make_unique<Together>(std::move(parts)); }
+ActionPtr sequence(std::vector<ActionPtr> steps) { return detail::sequenceOf(steps.data(), steps.size()); }
+ActionPtr together(std::vector<ActionPtr> parts) { return detail::togetherOf(parts.data(), parts.size()); }
+ActionPtr detail::sequenceOf(ActionPtr* items, std::size_t n) { return std::make_unique<Sequence>(items, n); }
+ActionPtr detail::togetherOf(ActionPtr* items, std::size_t n) { return std::make_unique<Together>(items, n); }
+
+void* Action::operator new(std::size_t size) { return pool().take(size); }
+void Action::operator delete(void* p, std::size_t size) noexcept { pool().give(p, size); }
 ActionPtr repeat(int times, ActionPtr body) {
     if (auto* seq = dynamic_cast<Sequence*>(body.get())) {
         seq->setRounds(std::max(0, times));

@@ -6,6 +6,7 @@
 // inside a frame flows on into the next step, so loops never drift.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -26,6 +27,17 @@ public:
     virtual bool step(Node& target, double& dt) = 0;
     // Whether stepping may run game code (a call-back), which can stop the node's actions.
     virtual bool callsBack() const { return false; }
+
+    // Actions come and go by the dozen with every tap and drag: their memory is kept for
+    // the next ones instead of going back to the heap, so a running game allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+
+    // A step of fixed length (move, scale, turn, tint, delay), which composites step directly.
+    bool timed() const { return timed_; }
+
+protected:
+    bool timed_ = false;
 };
 
 using ActionPtr = std::unique_ptr<Action>;
@@ -46,25 +58,23 @@ ActionPtr repeat(int times, ActionPtr body);
 ActionPtr forever(ActionPtr body);
 
 namespace detail {
-template <class... A>
-std::vector<ActionPtr> list(A&&... a) {
-    std::vector<ActionPtr> v;
-    v.reserve(sizeof...(a));
-    (v.push_back(std::forward<A>(a)), ...);
-    return v;
-}
+// A sequence or a simultaneous group of the `n` actions moved out of `items`.
+ActionPtr sequenceOf(ActionPtr* items, std::size_t n);
+ActionPtr togetherOf(ActionPtr* items, std::size_t n);
 }  // namespace detail
 
 // One step after another.
 template <class... A>
 ActionPtr sequence(ActionPtr first, A&&... rest) {
-    return sequence(detail::list(std::move(first), std::forward<A>(rest)...));
+    ActionPtr items[] = {std::move(first), ActionPtr(std::forward<A>(rest))...};
+    return detail::sequenceOf(items, 1 + sizeof...(rest));
 }
 
 // All parts at once; finished when the longest one is.
 template <class... A>
 ActionPtr together(ActionPtr first, A&&... rest) {
-    return together(detail::list(std::move(first), std::forward<A>(rest)...));
+    ActionPtr items[] = {std::move(first), ActionPtr(std::forward<A>(rest))...};
+    return detail::togetherOf(items, 1 + sizeof...(rest));
 }
 
 }  // namespace eng

@@ -130,8 +130,28 @@ void Engine::advanceTree(Node& n, double dt) {
     if (n.dying()) return;
     n.advance(dt);
     if (n.simulates()) n.simulate(dt);
-    const size_t count = n.children().size();
-    for (size_t i = 0; i < count && !n.dying(); ++i) advanceTree(*n.children()[i], dt);
+    advanceChildren(n, dt);
+}
+
+void Engine::advanceChildren(Node& n, double dt) {
+    const auto& children = n.children();
+    const size_t count = children.size();
+    for (size_t i = 0; i < count && !n.dying(); ++i) {
+        // Long lists of sprites: the nodes ahead and their actions on the way into the cache.
+        if (i + 2 < count) {
+            __builtin_prefetch(children[i + 2].get());
+            children[i + 1]->prefetchActions();
+        }
+        Node& c = *children[i];
+        if (c.dying()) continue;
+        if (c.simulates()) {
+            advanceTree(c, dt);
+            continue;
+        }
+        c.advance(dt);
+        // Children added by the node's own call-backs run from this frame, as the node's do.
+        if (!c.children().empty()) advanceChildren(c, dt);
+    }
 }
 
 void Engine::tick(double dt) {

@@ -119,6 +119,7 @@ private:
     void startNextRequest();
     void sweep();
     void advanceTree(Node& n, double dt);
+    void advanceChildren(Node& n, double dt);
     void purgeClaims();
     bool acceptsInput() const;
 

@@ -127,19 +127,20 @@ void Node::stopEverything() {
 
 void Node::setTouchHandler(std::unique_ptr<TouchHandler> h) { touch_ = std::move(h); }
 
-void Node::advance(double dt) {
+void Node::advanceActions(double dt) {
     // Entries added while this runs start next frame; the vector may grow meanwhile, so
     // slots are reached by index and the running action is held by its own pointer.
     const size_t actionCount = actions_.size();
     bool sweepActions = false;
-    for (size_t i = 0; i < actionCount && !dying_; ++i) {
-        if (actions_[i].epoch != actionEpoch_ || actions_[i].finished) {
+    for (size_t i = 0; i < actionCount; ++i) {
+        ActionSlot& slot = actions_[i];
+        if (slot.epoch != actionEpoch_ || slot.finished) {
             sweepActions = true;
             continue;
         }
-        Action* a = actions_[i].action.get();
-        if (!actions_[i].started) {
-            actions_[i].started = true;
+        Action* a = slot.action.get();
+        if (!slot.started) {
+            slot.started = true;
             a->start(*this);
         }
         double left = dt;
@@ -147,24 +148,27 @@ void Node::advance(double dt) {
             actions_[i].finished = true;
             sweepActions = true;
         }
+        if (dying_) return;
     }
-    if (!dying_ && !timers_.empty()) {
-        const size_t timerCount = timers_.size();
-        for (size_t i = 0; i < timerCount && !dying_; ++i) {
-            if (timers_[i].epoch != timerEpoch_) continue;
-            timers_[i].elapsed += dt;
-            while (timers_[i].epoch == timerEpoch_ && !dying_ &&
-                   timers_[i].elapsed + kTimeEpsilon >= timers_[i].interval) {
-                timers_[i].elapsed -= timers_[i].interval;
-                auto fn = timers_[i].fn;  // the slot may move if the call-back adds a timer
-                fn();
-            }
-        }
-        std::erase_if(timers_, [this](const TimerSlot& t) { return t.epoch != timerEpoch_; });
-    }
-    if (sweepActions || (actions_.size() > actionCount)) {
+    if (sweepActions || actions_.size() > actionCount)
         std::erase_if(actions_, [this](const ActionSlot& s) { return s.finished || s.epoch != actionEpoch_; });
+}
+
+void Node::advanceTimers(double dt) {
+    const size_t timerCount = timers_.size();
+    for (size_t i = 0; i < timerCount && !dying_; ++i) {
+        if (timers_[i].epoch != timerEpoch_) continue;
+        timers_[i].elapsed += dt;
+        while (timers_[i].epoch == timerEpoch_ && !dying_ && timers_[i].elapsed + kTimeEpsilon >= timers_[i].interval) {
+            timers_[i].elapsed -= timers_[i].interval;
+            // Held outside its slot while it runs: the slot may move if the call-back adds
+            // a timer. Moved, not copied, so that a firing timer never allocates.
+            auto fn = std::move(timers_[i].fn);
+            fn();
+            timers_[i].fn = std::move(fn);
+        }
     }
+    std::erase_if(timers_, [this](const TimerSlot& t) { return t.epoch != timerEpoch_; });
 }
 
 Layer::Layer() {

@@ -87,7 +87,10 @@ public:
     // Stops every action and timer of this node and all its descendants.
     void stopEverything();
     // Advances this node's actions, then its timers, by one frame.
-    void advance(double dt);
+    void advance(double dt) {
+        if (!actions_.empty()) advanceActions(dt);
+        if (!timers_.empty() && !dying_) advanceTimers(dt);
+    }
     // Per-frame work of the node itself (particles); runs after its actions and timers, for
     // nodes that asked for it with `wantsSimulation`.
     virtual void simulate(double dt) { (void)dt; }
@@ -105,11 +108,17 @@ public:
     void setKeyHandler(std::function<void(int key)> fn) { onKeyUp_ = std::move(fn); }
 
     // Engine bookkeeping.
+    // Asks the cache for this node's actions, ahead of stepping them.
+    void prefetchActions() const {
+        for (const ActionSlot& s : actions_) __builtin_prefetch(s.action.get());
+    }
     void markDying();
     void reapDead();
 
 private:
     void adopt(std::unique_ptr<Node> child, int z);
+    void advanceActions(double dt);
+    void advanceTimers(double dt);
 
     struct ActionSlot {
         ActionPtr action;
@@ -125,30 +134,31 @@ private:
         bool finished = false;
     };
 
-    Node* parent_ = nullptr;
+    // What every frame reads and writes comes first, packed, so that stepping a node's
+    // actions touches as few cache lines as possible.
     std::vector<std::unique_ptr<Node>> children_;
-    mutable std::vector<Node*> drawOrder_;
-    mutable bool drawOrderDirty_ = false;
-    std::uint32_t arrival_ = 0;
-    std::uint32_t nextArrival_ = 0;
-    bool dying_ = false;
-    bool hasDeadChildren_ = false;
-    bool simulates_ = false;
-
-    Vec2 position_{};
-    int z_ = 0;
-    float scale_ = 1;
-    float rotation_ = 0;
-    Vec2 anchor_{0.5f, 0.5f};
-    Size size_{};
-    int opacity_ = 255;
-    bool visible_ = true;
-    Color tint_ = kWhite;
-
     std::vector<ActionSlot> actions_;
     std::vector<TimerSlot> timers_;
     std::uint32_t actionEpoch_ = 0;
     std::uint32_t timerEpoch_ = 0;
+    Vec2 position_{};
+    float scale_ = 1;
+    float rotation_ = 0;
+    bool dying_ = false;
+    bool hasDeadChildren_ = false;
+    bool simulates_ = false;
+    bool visible_ = true;
+    Color tint_ = kWhite;
+
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> drawOrder_;
+    mutable bool drawOrderDirty_ = false;
+    std::uint32_t arrival_ = 0;
+    std::uint32_t nextArrival_ = 0;
+    int z_ = 0;
+    Vec2 anchor_{0.5f, 0.5f};
+    Size size_{};
+    int opacity_ = 255;
 
     std::unique_ptr<TouchHandler> touch_;
     std::function<void(int key)> onKeyUp_;

@@ -88,6 +88,7 @@ void SettingsStore::moveAside(const std::string& why) {
 
 // Opens the file and loads every value; false when the file is damaged (and moved aside).
 bool SettingsStore::openFile() {
+    pending_.clear();
     values_.clear();
     const bool memory = path_ == ":memory:";
     if (!memory) {
@@ -171,24 +172,32 @@ void SettingsStore::setBool(const std::string& key, bool value) { set(key, value
 
 void SettingsStore::set(const std::string& key, std::int64_t v, bool isBool) {
     const Value value{v, isBool};
-    if (onWrite) notes_.emplace_back(key, value);
     auto it = values_.find(key);
     const bool changed = it == values_.end() || it->second.v != v || it->second.isBool != isBool;
     if (changed) {
-        values_[key] = value;
-        pending_[key] = value;
+        if (it == values_.end()) it = values_.emplace(key, value).first;
+        else it->second = value;
+        if (std::find(pending_.begin(), pending_.end(), &*it) == pending_.end()) pending_.push_back(&*it);
     }
+    if (onWrite) notes_.push_back({&it->first, value});
     if (batchDepth_ > 0) return;
     if (changed) flush();
     notify();
 }
 
+// Notes are handed on from a second list, so that both keep their room: a write allocates
+// nothing once the store has seen a few. A write made by `onWrite` itself is told after the
+// notes being delivered.
 void SettingsStore::notify() {
-    if (notes_.empty()) return;
-    auto notes = std::move(notes_);
-    notes_.clear();
-    if (onWrite)
-        for (const auto& [k, v] : notes) onWrite(k, v.v, v.isBool);
+    if (delivering_ || notes_.empty()) return;
+    delivering_ = true;
+    while (!notes_.empty()) {
+        std::swap(notes_, delivered_);
+        for (const Note& n : delivered_)
+            if (onWrite) onWrite(*n.key, n.value.v, n.value.isBool);
+        delivered_.clear();
+    }
+    delivering_ = false;
 }
 
 bool SettingsStore::persist(const std::string& key, const Value& v) {
@@ -210,7 +219,7 @@ void SettingsStore::flush() {
         return;
     }
     bool ok = true;
-    for (const auto& [k, v] : pending_) ok = ok && persist(k, v);
+    for (const auto* entry : pending_) ok = ok && persist(entry->first, entry->second);
     if (several) ok = ok && exec(db_, "COMMIT");
     if (!ok) {
         if (several) exec(db_, "ROLLBACK");

@@ -84,9 +84,19 @@ private:
     Sync sync_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    // A write as `onWrite` is told of it; the key is the one held in `values_`.
+    struct Note {
+        const std::string* key;
+        Value value;
+    };
+    using Entry = std::pair<const std::string, Value>;
+
+    // Entries of the map stay where they are, so the lists below point into it.
     std::unordered_map<std::string, Value> values_;
-    std::unordered_map<std::string, Value> pending_;
-    std::vector<std::pair<std::string, Value>> notes_;
+    std::vector<const Entry*> pending_;  // changed and not yet on disk
+    std::vector<Note> notes_;
+    std::vector<Note> delivered_;
+    bool delivering_ = false;
     int batchDepth_ = 0;
     bool warned_ = false;
     std::string movedAside_;

@@ -14,6 +14,7 @@ struct Texture {
     std::string file;
     Size size;
     bool placeholder = false;
+    bool opaque = false;     // no transparent pixels: drawn at full opacity without blending
     void* handle = nullptr;  // the drawing backend's own texture, if any
 };
 
@@ -37,6 +38,8 @@ public:
     std::string path(const std::string& file) const;
     // How many times each file was read from disk (always 1 per file).
     int loads(const std::string& file) const;
+    // Every file asked for, with how many times it was read.
+    const std::unordered_map<std::string, int>& loadCounts() const { return loads_; }
     size_t size() const { return cache_.size(); }
 
 private:

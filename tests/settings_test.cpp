@@ -5,6 +5,8 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/settings.h"
 #include "test_support.h"
@@ -82,6 +84,32 @@ TEST(Settings, ReportsEveryWriteButTouchesTheFileOnlyOnChange) {
     s.setInt("coin", 5);
     EXPECT_EQ(writes, 2);
     EXPECT_EQ(fs::file_size(path + "-wal"), walSize);
+}
+
+// Each write is told with the value it wrote, in order, also two writes of one key in a
+// batch and a write made by the listener itself; the last of them is what the file keeps.
+TEST(Settings, TellsEveryWriteWithItsOwnValueInOrder) {
+    test::TempDir dir;
+    const auto path = dir.file("s.db");
+    std::vector<std::string> told;
+    {
+        SettingsStore s(path);
+        s.onWrite = [&](const std::string& key, std::int64_t v, bool) {
+            told.push_back(key + "=" + std::to_string(v));
+            if (key == "COINS" && v == 0) s.setBool("seen", true);
+        };
+        {
+            SettingsStore::Batch batch(s);
+            s.setInt("coin", 5);
+            s.setInt("coin", 7);
+            s.setInt("COINS", 0);
+            EXPECT_TRUE(told.empty()) << "told once the batch is committed";
+        }
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"coin=5", "coin=7", "COINS=0", "seen=1"}));
+    SettingsStore again(path);
+    EXPECT_EQ(again.getInt("coin", 0), 7);
+    EXPECT_TRUE(again.getBool("seen", false));
 }
 
 struct Damage {

@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
+#include "frame_stats.h"
 #include "platform_panels.h"
 #include "script_timeline.h"
 
@@ -107,6 +108,7 @@ private:
 
     void catchUp(double& carry, Uint64& last);
     void stepFrame();
+    void record(Uint64 loopStart, Uint64 drawStart);
     bool through() const;
     void applyDue();
     void apply(const sim::Command& c);
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
+    std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
     std::unique_ptr<eng::sdl::PanelPainter> painter_;
 };
 
@@ -229,14 +232,27 @@ int FrontEnd::run() {
             continue;
         }
         catchUp(carry, last);
+        const Uint64 drawStart = stats_ ? SDL_GetPerformanceCounter() : 0;
         if (!minimized_) {
             drawFrame();
             SDL_RenderPresent(renderer_.get());
         }
+        if (stats_) record(loopStart, drawStart);
         pace(loopStart);
     }
+    if (stats_ && !stats_->write(*textures_)) std::fprintf(stderr, "furbish: cannot write the frame figures\n");
     if (engine_->ended()) return engine_->exitStatus();
     return status_;
+}
+
+// A shown frame for the figures: its logic steps (with the input before them) and its drawing.
+void FrontEnd::record(Uint64 loopStart, Uint64 drawStart) {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 end = SDL_GetPerformanceCounter();
+    static const std::string kNone = "-";
+    const eng::Scene* scene = engine_->runningScene();
+    stats_->frame(scene ? scene->name() : kNone, static_cast<double>(drawStart - loopStart) / frequency,
+                  static_cast<double>(end - drawStart) / frequency);
 }
 
 void FrontEnd::catchUp(double& carry, Uint64& last) {

@@ -110,7 +110,11 @@ void SceneDrawer::drawSelf(const Node& node, const Affine& m) {
 
 void SceneDrawer::drawTexture(const Texture& t, const Affine& m, Color tint, int opacity) {
     SDL_Texture* handle = t.placeholder ? placeholder_ : static_cast<SDL_Texture*>(t.handle);
-    if (handle) drawQuad(handle, t.size, m, tint, opacity);
+    if (!handle) return;
+    // An opaque picture shown fully (most backgrounds) is copied, not blended: the software
+    // renderer's blending would cost several times as much.
+    if (t.opaque) SDL_SetTextureBlendMode(handle, opacity >= 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    drawQuad(handle, t.size, m, tint, opacity);
 }
 
 SDL_FPoint SceneDrawer::toWindow(const Affine& m, Vec2 p) const {

@@ -7,6 +7,8 @@ namespace eng::sdl {
 bool SdlImageLoader::load(const std::string& path, Texture& out) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return false;
+    Uint32 key = 0;
+    const bool opaque = loaded->format->Amask == 0 && !loaded->format->palette && SDL_GetColorKey(loaded, &key) != 0;
     // One pixel format for every picture: SDL's software triangle drawing misreads 24-bit ones.
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
@@ -18,6 +20,7 @@ bool SdlImageLoader::load(const std::string& path, Texture& out) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     out.size = size;
     out.handle = texture;
+    out.opaque = opaque;
     return true;
 }
 

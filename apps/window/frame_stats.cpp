@@ -1,0 +1,112 @@
+#include "frame_stats.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/texture_cache.h"
+
+namespace window {
+
+namespace {
+
+double secondsOf(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// When this process began, in realtime µs (from the kernel's start time, in clock ticks).
+double processStartUs() {
+    const double nowReal = secondsOf(CLOCK_REALTIME) * 1e6;
+    const double nowBoot = secondsOf(CLOCK_BOOTTIME);
+    std::FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return nowReal;
+    char buf[1024] = {};
+    const size_t got = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[got] = '\0';
+    const char* p = std::strrchr(buf, ')');  // the command name may hold spaces
+    for (int field = 2; field < 22 && p; ++field) p = std::strchr(p + 1, ' ');
+    if (!p) return nowReal;
+    const double started = std::strtod(p + 1, nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return nowReal - (nowBoot - started) * 1e6;
+}
+
+double percentile(std::vector<float> v, double q) {
+    if (v.empty()) return 0;
+    const size_t k = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
+    return v[k];
+}
+
+}  // namespace
+
+std::unique_ptr<FrameStats> FrameStats::fromEnvironment() {
+    const char* path = std::getenv("FURBISH_STATS");
+    if (!path || !*path) return nullptr;
+    double origin = 0;
+    if (const char* t0 = std::getenv("FURBISH_T0_US"); t0 && *t0) origin = std::strtod(t0, nullptr);
+    if (!(origin > 0)) origin = processStartUs();
+    return std::unique_ptr<FrameStats>(new FrameStats(path, origin));
+}
+
+FrameStats::FrameStats(std::string path, double originUs) : path_(std::move(path)), originUs_(originUs) {
+    samples_.reserve(1 << 16);
+    lastCpu_ = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
+    lastWall_ = secondsOf(CLOCK_MONOTONIC);
+}
+
+std::uint16_t FrameStats::sceneIndex(const std::string& name) {
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].name == name) return static_cast<std::uint16_t>(i);
+    scenes_.push_back({name});
+    return static_cast<std::uint16_t>(scenes_.size() - 1);
+}
+
+void FrameStats::frame(const std::string& scene, double logicSeconds, double drawSeconds) {
+    if (firstFrameMs_ < 0) firstFrameMs_ = (secondsOf(CLOCK_REALTIME) * 1e6 - originUs_) / 1000.0;
+    const std::uint16_t s = sceneIndex(scene);
+    samples_.push_back({s, static_cast<float>(logicSeconds * 1000.0), static_cast<float>(drawSeconds * 1000.0)});
+    const double cpu = secondsOf(CLOCK_PROCESS_CPUTIME_ID), wall = secondsOf(CLOCK_MONOTONIC);
+    scenes_[s].cpuSeconds += cpu - lastCpu_;
+    scenes_[s].wallSeconds += wall - lastWall_;
+    lastCpu_ = cpu;
+    lastWall_ = wall;
+}
+
+bool FrameStats::write(const eng::TextureCache& textures) const {
+    std::FILE* f = std::fopen(path_.c_str(), "w");
+    if (!f) return false;
+    std::fprintf(f, "first_frame_ms=%.1f\n", firstFrameMs_);
+    for (size_t s = 0; s < scenes_.size(); ++s) {
+        std::vector<float> logic, draw, whole;
+        for (const Sample& x : samples_) {
+            if (x.scene != s) continue;
+            logic.push_back(x.logicMs);
+            draw.push_back(x.drawMs);
+            whole.push_back(x.logicMs + x.drawMs);
+        }
+        const SceneTotals& t = scenes_[s];
+        std::fprintf(f,
+                     "scene=%s frames=%zu logic_median_ms=%.3f logic_p99_ms=%.3f draw_median_ms=%.3f "
+                     "draw_p99_ms=%.3f frame_median_ms=%.3f frame_p99_ms=%.3f cpu_share=%.3f\n",
+                     t.name.c_str(), logic.size(), percentile(logic, 0.5), percentile(logic, 0.99),
+                     percentile(draw, 0.5), percentile(draw, 0.99), percentile(whole, 0.5), percentile(whole, 0.99),
+                     t.wallSeconds > 0 ? t.cpuSeconds / t.wallSeconds : 0.0);
+    }
+    int files = 0, most = 0;
+    for (const auto& [file, n] : textures.loadCounts()) {
+        ++files;
+        most = std::max(most, n);
+        if (n != 1) std::fprintf(f, "loaded_more_than_once=%s times=%d\n", file.c_str(), n);
+    }
+    std::fprintf(f, "picture_files=%d most_loads_of_one_file=%d\n", files, most);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace window
