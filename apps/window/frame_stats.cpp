@@ -1,41 +1,17 @@
 #include "frame_stats.h"
 
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/process_clock.h"
 #include "engine/texture_cache.h"
 
 namespace window {
 
 namespace {
-
-double secondsOf(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// When this process began, in realtime µs (from the kernel's start time, in clock ticks).
-double processStartUs() {
-    const double nowReal = secondsOf(CLOCK_REALTIME) * 1e6;
-    const double nowBoot = secondsOf(CLOCK_BOOTTIME);
-    std::FILE* f = std::fopen("/proc/self/stat", "r");
-    if (!f) return nowReal;
-    char buf[1024] = {};
-    const size_t got = std::fread(buf, 1, sizeof buf - 1, f);
-    std::fclose(f);
-    buf[got] = '\0';
-    const char* p = std::strrchr(buf, ')');  // the command name may hold spaces
-    for (int field = 2; field < 22 && p; ++field) p = std::strchr(p + 1, ' ');
-    if (!p) return nowReal;
-    const double started = std::strtod(p + 1, nullptr) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return nowReal - (nowBoot - started) * 1e6;
-}
 
 double percentile(std::vector<float> v, double q) {
     if (v.empty()) return 0;
@@ -51,14 +27,14 @@ std::unique_ptr<FrameStats> FrameStats::fromEnvironment() {
     if (!path || !*path) return nullptr;
     double origin = 0;
     if (const char* t0 = std::getenv("FURBISH_T0_US"); t0 && *t0) origin = std::strtod(t0, nullptr);
-    if (!(origin > 0)) origin = processStartUs();
+    if (!(origin > 0)) origin = eng::processStartMicros();
     return std::unique_ptr<FrameStats>(new FrameStats(path, origin));
 }
 
 FrameStats::FrameStats(std::string path, double originUs) : path_(std::move(path)), originUs_(originUs) {
     samples_.reserve(1 << 16);
-    lastCpu_ = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
-    lastWall_ = secondsOf(CLOCK_MONOTONIC);
+    lastCpu_ = eng::secondsOf(CLOCK_PROCESS_CPUTIME_ID);
+    lastWall_ = eng::secondsOf(CLOCK_MONOTONIC);
 }
 
 std::uint16_t FrameStats::sceneIndex(const std::string& name) {
@@ -69,10 +45,10 @@ std::uint16_t FrameStats::sceneIndex(const std::string& name) {
 }
 
 void FrameStats::frame(const std::string& scene, double logicSeconds, double drawSeconds) {
-    if (firstFrameMs_ < 0) firstFrameMs_ = (secondsOf(CLOCK_REALTIME) * 1e6 - originUs_) / 1000.0;
+    if (firstFrameMs_ < 0) firstFrameMs_ = (eng::secondsOf(CLOCK_REALTIME) * 1e6 - originUs_) / 1000.0;
     const std::uint16_t s = sceneIndex(scene);
     samples_.push_back({s, static_cast<float>(logicSeconds * 1000.0), static_cast<float>(drawSeconds * 1000.0)});
-    const double cpu = secondsOf(CLOCK_PROCESS_CPUTIME_ID), wall = secondsOf(CLOCK_MONOTONIC);
+    const double cpu = eng::secondsOf(CLOCK_PROCESS_CPUTIME_ID), wall = eng::secondsOf(CLOCK_MONOTONIC);
     scenes_[s].cpuSeconds += cpu - lastCpu_;
     scenes_[s].wallSeconds += wall - lastWall_;
     lastCpu_ = cpu;
