@@ -5,9 +5,7 @@
 
 #include <memory>
 
-#include "engine/backends/sdl/sdl_drawing.h"
-#include "engine/backends/sdl/sdl_fonts.h"
-#include "engine/backends/sdl/sdl_images.h"
+#include "offscreen_stack.h"
 #include "engine/picture.h"
 #include "engine/text_label.h"
 #include "test_support.h"
@@ -18,34 +16,13 @@ using eng::Color;
 using eng::Vec2;
 
 // An offscreen window with the whole drawing stack and a bare engine running one scene.
-struct Canvas {
-    explicit Canvas(int w = 1096, int h = 640) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        IMG_Init(IMG_INIT_PNG);
-        window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        EXPECT_TRUE(renderer) << SDL_GetError();
-        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
-        textures = std::make_unique<eng::TextureCache>(dir.path.string(), *loader);
-        fonts = std::make_unique<eng::sdl::FontBook>(dir.path.string());
-        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
+struct Canvas : test::OffscreenStack {
+    explicit Canvas(int w = 1096, int h = 640) : OffscreenStack(w, h) {
         engine = std::make_unique<eng::Engine>(
             eng::Services{textures.get(), measurer.get(), &sound, &store, &platform, &ads});
         engine->runFirst(std::make_unique<eng::Scene>("Test"));
-        drawer = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
     }
-    ~Canvas() {
-        drawer.reset();
-        engine.reset();
-        textures.reset();
-        fonts.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        IMG_Quit();
-        SDL_Quit();
-    }
+    ~Canvas() { engine.reset(); }
 
     // A picture file of one colour.
     std::string png(const std::string& name, Color c, int w, int h) {
@@ -62,29 +39,13 @@ struct Canvas {
     }
     eng::Scene& scene() { return *engine->runningScene(); }
     void frame() { drawer->draw(*engine); }
-    // The colour at a window pixel of the last frame drawn.
-    SDL_Color at(int x, int y) {
-        SDL_Color c{};
-        const SDL_Rect r{x, y, 1, 1};
-        SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, &c, 4);
-        return c;
-    }
+    SDL_Color at(int x, int y) { return pixel(x, y); }
 
-    test::TempDir dir;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
-    std::unique_ptr<eng::TextureCache> textures;
-    std::unique_ptr<eng::sdl::FontBook> fonts;
-    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::SilentSound sound;
-    eng::SettingsStore store{":memory:"};
     struct NoLinks : eng::Platform {
         void openUrl(const std::string&) override {}
     } platform;
     eng::StandInAds ads;
     std::unique_ptr<eng::Engine> engine;
-    std::unique_ptr<eng::sdl::SceneDrawer> drawer;
 };
 
 constexpr Color kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};

@@ -14,10 +14,8 @@
 #include "bridge/private_message.h"
 #include "bridge/reward_video.h"
 #include "engine/backends/sdl/panel_painter.h"
-#include "engine/backends/sdl/sdl_drawing.h"
-#include "engine/backends/sdl/sdl_fonts.h"
-#include "engine/backends/sdl/sdl_images.h"
 #include "engine/input.h"
+#include "offscreen_stack.h"
 #include "platform_panels.h"
 #include "test_support.h"
 
@@ -34,17 +32,8 @@ Vec2 centre(eng::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 // The game in an offscreen window with the panels wired as the front end wires them, and a
 // log of the lifecycle notifications the game gets.
-struct Desk {
+struct Desk : test::OffscreenStack {
     explicit Desk(window::PanelSettings settings = {}) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("test", 0, 0, 1096, 640, SDL_WINDOW_HIDDEN);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
-        textures = std::make_unique<eng::TextureCache>(dir.path.string(), *loader);
-        fonts = std::make_unique<eng::sdl::FontBook>(dir.path.string());
-        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
         panels = std::make_unique<window::PlatformPanels>(links, settings);
         panels->cover().covered = [this] {
             lifecycle.push_back("background");
@@ -57,18 +46,11 @@ struct Desk {
         engine = std::make_unique<eng::Engine>(
             eng::Services{textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()});
         engine->connectVideoSource(&panels->video());
-        drawer = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
     }
     ~Desk() {
         painter.reset();
-        drawer.reset();
         engine.reset();
-        textures.reset();
-        fonts.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
     }
 
     // A game scene that counts the touches and keys it gets.
@@ -96,21 +78,9 @@ struct Desk {
     SDL_Color at(Vec2 p) {
         drawer->draw(*engine);
         panels->draw(*painter);
-        SDL_Color c{};
-        const SDL_Rect r{static_cast<int>(p.x), static_cast<int>(640 - p.y), 1, 1};
-        SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_RGBA32, &c, 4);
-        return c;
+        return pixel(static_cast<int>(p.x), static_cast<int>(640 - p.y));
     }
 
-    test::TempDir dir;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
-    std::unique_ptr<eng::TextureCache> textures;
-    std::unique_ptr<eng::sdl::FontBook> fonts;
-    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::SilentSound sound;
-    eng::SettingsStore store{":memory:"};
     struct Links : eng::Platform {
         std::vector<std::string> opened;
         void openUrl(const std::string& url) override { opened.push_back(url); }
@@ -118,7 +88,6 @@ struct Desk {
     std::unique_ptr<window::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
     FurbishApp app;
-    std::unique_ptr<eng::sdl::SceneDrawer> drawer;
     std::unique_ptr<eng::sdl::PanelPainter> painter;
     std::vector<std::string> lifecycle;
     int gameDowns = 0, gameUps = 0, gameKeys = 0;
