@@ -205,6 +205,7 @@ bool FrontEnd::open() {
     engine_->connectVideoSource(&panels_->video());
     app_ = std::make_unique<FurbishApp>();
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
+    drawer_->setIncremental(true);
     painter_ = std::make_unique<eng::sdl::PanelPainter>(renderer_.get(), *fonts_);
     return true;
 }

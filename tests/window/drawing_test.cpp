@@ -200,3 +200,42 @@ TEST(WindowDrawing, LabelTextIsRenderedAgainOnlyWhenItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole output as RGBA bytes.
+std::vector<Uint8> frameBytes(SDL_Renderer* r) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    std::vector<Uint8> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4);
+    return px;
+}
+
+TEST(WindowDrawing, DrawingOnlyWhatChangedGivesTheSameFramesAsDrawingEverything) {
+    Canvas c;
+    eng::sdl::SceneDrawer incremental(c.renderer, *c.fonts);
+    incremental.setIncremental(true);
+    c.picture(c.scene(), c.png("bg.png", kBlue, 1096, 640), {548, 320}, -1);
+    auto* mover = c.picture(c.scene(), c.png("red.png", kRed, 60, 40), {100, 100});
+    mover->run(eng::forever(eng::sequence(eng::moveBy({300, 50}, 0.5), eng::moveBy({-300, -50}, 0.5))));
+    auto* pulse = c.picture(c.scene(), c.png("green.png", kGreen, 80, 80), {700, 400}, 2);
+    pulse->run(eng::forever(eng::sequence(eng::scaleTo(1.3f, 0.3), eng::scaleTo(0.8f, 0.3))));
+    pulse->run(eng::forever(eng::rotateBy(90, 0.7)));
+    auto* still = c.picture(c.scene(), "missing.png", {900, 500});
+    auto* label = c.scene().add(eng::TextLabel::make("10", {.size = 32, .color = eng::kWhite}), 5);
+    label->setPosition({548, 560});
+    for (int frame = 1; frame <= 150; ++frame) {
+        c.engine->tick(1.0 / 60.0);
+        if (frame == 40) label->setText("20");
+        if (frame == 60) still->hide();
+        if (frame == 80) still->show(), still->setTint({90, 90, 90});
+        if (frame == 100) c.engine->replace(std::make_unique<eng::Scene>("Next"), 0.4);
+        c.frame();
+        const auto everything = frameBytes(c.renderer);
+        incremental.draw(*c.engine);
+        ASSERT_EQ(frameBytes(c.renderer), everything) << "frame " << frame;
+    }
+}
+
+}  // namespace

@@ -64,6 +64,7 @@ SceneDrawer::~SceneDrawer() {
         if (e.texture) SDL_DestroyTexture(e.texture);
     if (placeholder_) SDL_DestroyTexture(placeholder_);
     if (dot_) SDL_DestroyTexture(dot_);
+    if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
 void SceneDrawer::draw(const Engine& engine) {
@@ -71,9 +72,97 @@ void SceneDrawer::draw(const Engine& engine) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     fit_ = {static_cast<float>(w), static_cast<float>(h)};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (incremental_) {
+        drawChanged(engine);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawScenes(engine);
+    }
+    forgetUnusedLabels();
+}
 
+namespace {
+
+SDL_FRect unite(const SDL_FRect& a, const SDL_FRect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+bool sameBox(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+}  // namespace
+
+void SceneDrawer::mark(const void* what, const void* texture, std::uint32_t extra, SDL_Color c, SDL_FRect box) {
+    const std::uint32_t colour = (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) | c.a;
+    if (!marks_.empty() && marks_.back().what == what && what && texture == marks_.back().texture) {
+        marks_.back().box = unite(marks_.back().box, box);  // the particles of one emitter
+        return;
+    }
+    marks_.push_back({what, texture, extra, colour, box});
+}
+
+// Surveys the frame, compares it with the last one, and draws into the kept frame only the
+// region that changed; a change of layout (nodes added, removed or reordered), a fade or a new
+// output size draws everything.
+void SceneDrawer::drawChanged(const Engine& engine) {
+    const int w = static_cast<int>(fit_.scaleX() * kDesignSize.w + 0.5f), h = static_cast<int>(fit_.scaleY() * kDesignSize.h + 0.5f);
+    bool full = !canvas_ || w != canvasW_ || h != canvasH_ || engine.fadeDarkness() > 0 || engine.fading();
+    if (!canvas_ || w != canvasW_ || h != canvasH_) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        canvasW_ = w, canvasH_ = h;
+        if (!canvas_) {
+            incremental_ = false;
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            drawScenes(engine);
+            return;
+        }
+        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    }
+    marks_.clear();
+    surveying_ = true;
+    drawScenes(engine);
+    surveying_ = false;
+    SDL_FRect dirty{0, 0, 0, 0};
+    if (!full && marks_.size() != lastMarks_.size()) full = true;
+    for (size_t i = 0; i < marks_.size() && !full; ++i) {
+        const Mark& now = marks_[i];
+        const Mark& was = lastMarks_[i];
+        if (now.what != was.what) {
+            full = true;
+            break;
+        }
+        if (now.texture != was.texture || now.extra != was.extra || now.colour != was.colour || !sameBox(now.box, was.box))
+            dirty = unite(dirty, unite(now.box, was.box));
+    }
+    std::swap(marks_, lastMarks_);
+
+    SDL_SetRenderTarget(renderer_, canvas_);
+    if (full || (dirty.w > 0 && dirty.h > 0)) {
+        SDL_Rect clip{0, 0, w, h};
+        if (!full) {
+            const int x0 = std::max(0, static_cast<int>(std::floor(dirty.x)) - 1);
+            const int y0 = std::max(0, static_cast<int>(std::floor(dirty.y)) - 1);
+            const int x1 = std::min(w, static_cast<int>(std::ceil(dirty.x + dirty.w)) + 1);
+            const int y1 = std::min(h, static_cast<int>(std::ceil(dirty.y + dirty.h)) + 1);
+            clip = {x0, y0, x1 - x0, y1 - y0};
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+        drawScenes(engine);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+}
+
+void SceneDrawer::drawScenes(const Engine& engine) {
     const Scene* shown = engine.shownScene();
     const Scene* covered = engine.coveredScene();
     if (covered && covered != shown) drawNode(*covered, Affine{});
@@ -84,7 +173,6 @@ void SceneDrawer::draw(const Engine& engine) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(std::lround(std::clamp(dark, 0.0f, 1.0f) * 255.0f)));
         SDL_RenderFillRect(renderer_, nullptr);
     }
-    forgetUnusedLabels();
 }
 
 void SceneDrawer::drawNode(const Node& node, const Affine& parent) {
@@ -99,6 +187,7 @@ void SceneDrawer::drawNode(const Node& node, const Affine& parent) {
 
 void SceneDrawer::drawSelf(const Node& node, const Affine& m) {
     if (node.opacity() <= 0) return;
+    current_ = &node;
     if (auto* b = dynamic_cast<const Button*>(&node)) return drawTexture(b->texture(), m, node.tint(), node.opacity());
     if (auto* p = dynamic_cast<const Picture*>(&node)) return drawTexture(p->texture(), m, node.tint(), node.opacity());
     if (auto* l = dynamic_cast<const TextLabel*>(&node)) {
@@ -124,6 +213,15 @@ SDL_FPoint SceneDrawer::toWindow(const Affine& m, Vec2 p) const {
 
 void SceneDrawer::drawQuad(SDL_Texture* texture, Size size, const Affine& m, Color tint, int opacity) {
     const SDL_Color c{tint.r, tint.g, tint.b, static_cast<Uint8>(std::clamp(opacity, 0, 255))};
+    if (surveying_) {
+        const SDL_FPoint p[4] = {toWindow(m, {0, 0}), toWindow(m, {size.w, 0}), toWindow(m, {size.w, size.h}),
+                                 toWindow(m, {0, size.h})};
+        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+        for (const auto& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+        const auto* label = dynamic_cast<const TextLabel*>(current_);
+        mark(current_, texture, label ? label->revision() : 0, c, {x0, y0, x1 - x0, y1 - y0});
+        return;
+    }
     if (m.b == 0 && m.c == 0) {
         // Not turned: a plain stretched copy, exact and cheaper than two triangles (SDL's
         // software triangles also fault on quads whose edges lie on the window's edges).
@@ -152,6 +250,7 @@ void SceneDrawer::drawQuad(SDL_Texture* texture, Size size, const Affine& m, Col
 
 void SceneDrawer::drawParticles(const Emitter& emitter, const Affine& m) {
     if (!dot_) return;
+    if (surveying_ && emitter.particles().empty()) return;
     const EmitterDef& d = emitter.def();
     const float opacity = static_cast<float>(emitter.opacity()) / 255.0f;
     // Round dots: only the emitter's scale matters, not its turn.
@@ -163,6 +262,11 @@ void SceneDrawer::drawParticles(const Emitter& emitter, const Affine& m) {
         const SDL_FPoint centre = toWindow(m, p.pos);
         const float w = size * fit_.scaleX(), h = size * fit_.scaleY();
         const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
+        if (surveying_) {
+            // Live particles change every frame: their whole area is drawn again.
+            mark(&emitter, dot_, frame_ & 0xffffffffu, SDL_Color{}, dst);
+            continue;
+        }
         SDL_SetTextureColorMod(dot_, mix(d.colorStart[0], d.colorEnd[0], t), mix(d.colorStart[1], d.colorEnd[1], t),
                                mix(d.colorStart[2], d.colorEnd[2], t));
         SDL_SetTextureAlphaMod(dot_, static_cast<Uint8>(std::lround(mix(d.colorStart[3], d.colorEnd[3], t) * opacity)));

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/engine.h"
 #include "exact_fit.h"
@@ -34,6 +35,10 @@ public:
 
     // Clears the output and draws one frame of `engine`.
     void draw(const Engine& engine);
+    // Keeps the last frame and draws again only where it changed (what moved, turned, faded
+    // or changed its picture or text), then copies the whole frame out. Costs a copy of the
+    // frame, saves drawing the still parts of the screen: an idle menu costs little.
+    void setIncremental(bool on) { incremental_ = on; }
     // Times a label's text was turned into a texture (it should be once per change of text).
     long labelRenders() const { return labelRenders_; }
 
@@ -46,6 +51,17 @@ private:
         long lastUsed = 0;
     };
 
+    // One draw call as the frame sees it, to tell what changed since the last frame.
+    struct Mark {
+        const void* what = nullptr;
+        const void* texture = nullptr;
+        std::uint32_t extra = 0;  // a label's text revision, an emitter's particle count
+        std::uint32_t colour = 0;
+        SDL_FRect box{};
+    };
+    void drawScenes(const Engine& engine);
+    void drawChanged(const Engine& engine);
+    void mark(const void* what, const void* texture, std::uint32_t extra, SDL_Color c, SDL_FRect box);
     void drawNode(const Node& node, const Affine& parent);
     void drawSelf(const Node& node, const Affine& m);
     void drawTexture(const Texture& t, const Affine& m, Color tint, int opacity);
@@ -63,6 +79,12 @@ private:
     std::unordered_map<const TextLabel*, LabelEntry> labels_;
     long frame_ = 0;
     long labelRenders_ = 0;
+    bool incremental_ = false;
+    bool surveying_ = false;
+    SDL_Texture* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    std::vector<Mark> marks_, lastMarks_;
+    const Node* current_ = nullptr;
 };
 
 }  // namespace eng::sdl
