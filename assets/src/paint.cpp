@@ -157,34 +157,51 @@ void writePicture(const std::string& path, int w, int h, const Painter& paint) {
     out.save(path);
 }
 
-void writeCutout(const std::string& path, double posX, double posY, const Painter& paint, int minW, int minH) {
-    const int bigW = kDesignW + 2 * kMargin;
-    const int bigH = kDesignH + 2 * kMargin;
-    Surface big(bigW, bigH);
+namespace {
+
+constexpr int kBigW = kDesignW + 2 * kMargin;
+constexpr int kBigH = kDesignH + 2 * kMargin;
+
+// The box the painted pixels cover, in canvas pixels, end exclusive.
+struct Ink {
+    int x0 = kBigW, y0 = kBigH, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+// Paints the design space onto `big` (a kBigW × kBigH canvas, kMargin round the design) and
+// finds where its ink lies.
+Ink paintWithMargin(Surface& big, const Painter& paint) {
     designSpace(big.cr, -kMargin, kDesignH + kMargin);
     paint(big.cr);
     cairo_surface_flush(big.s);
-
     const unsigned char* data = cairo_image_surface_get_data(big.s);
     const int stride = cairo_image_surface_get_stride(big.s);
-    int x0 = bigW, x1 = -1, y0 = bigH, y1 = -1;
-    for (int v = 0; v < bigH; ++v) {
+    Ink ink;
+    for (int v = 0; v < kBigH; ++v) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + v * stride);
-        for (int u = 0; u < bigW; ++u) {
+        for (int u = 0; u < kBigW; ++u) {
             if ((row[u] >> 24) == 0) continue;
-            x0 = std::min(x0, u);
-            x1 = std::max(x1, u);
-            y0 = std::min(y0, v);
-            y1 = std::max(y1, v);
+            ink.x0 = std::min(ink.x0, u);
+            ink.x1 = std::max(ink.x1, u + 1);
+            ink.y0 = std::min(ink.y0, v);
+            ink.y1 = std::max(ink.y1, v + 1);
         }
     }
+    return ink;
+}
+
+}  // namespace
+
+void writeCutout(const std::string& path, double posX, double posY, const Painter& paint, int minW, int minH) {
+    Surface big(kBigW, kBigH);
+    const Ink ink = paintWithMargin(big, paint);
     // Pixel column of the position and pixel row of the position in the big canvas.
     const double pu = posX + kMargin;
     const double pv = kDesignH + kMargin - posY;
     double halfW = minW / 2.0, halfH = minH / 2.0;
-    if (x1 >= 0) {
-        halfW = std::max({halfW, pu - x0, x1 + 1 - pu}) + 2;
-        halfH = std::max({halfH, pv - y0, y1 + 1 - pv}) + 2;
+    if (!ink.empty()) {
+        halfW = std::max({halfW, pu - ink.x0, ink.x1 - pu}) + 2;
+        halfH = std::max({halfH, pv - ink.y0, ink.y1 - pv}) + 2;
     }
     const int w = std::max(2, 2 * static_cast<int>(std::ceil(halfW)));
     const int h = std::max(2, 2 * static_cast<int>(std::ceil(halfH)));
@@ -195,31 +212,14 @@ void writeCutout(const std::string& path, double posX, double posY, const Painte
 }
 
 void paintFitted(cairo_t* cr, double x, double y, double w, double h, const Painter& paint) {
-    const int bigW = kDesignW + 2 * kMargin;
-    const int bigH = kDesignH + 2 * kMargin;
-    Surface big(bigW, bigH);
-    designSpace(big.cr, -kMargin, kDesignH + kMargin);
-    paint(big.cr);
-    cairo_surface_flush(big.s);
-    const unsigned char* data = cairo_image_surface_get_data(big.s);
-    const int stride = cairo_image_surface_get_stride(big.s);
-    int x0 = bigW, x1 = 0, y0 = bigH, y1 = 0;
-    for (int v = 0; v < bigH; ++v) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + v * stride);
-        for (int u = 0; u < bigW; ++u) {
-            if ((row[u] >> 24) == 0) continue;
-            x0 = std::min(x0, u);
-            x1 = std::max(x1, u + 1);
-            y0 = std::min(y0, v);
-            y1 = std::max(y1, v + 1);
-        }
-    }
-    if (x1 <= x0 || y1 <= y0) return;
-    const double k = std::min((w - 4.0) / (x1 - x0), (h - 4.0) / (y1 - y0));
+    Surface big(kBigW, kBigH);
+    const Ink ink = paintWithMargin(big, paint);
+    if (ink.empty()) return;
+    const double k = std::min((w - 4.0) / (ink.x1 - ink.x0), (h - 4.0) / (ink.y1 - ink.y0));
     cairo_save(cr);
     cairo_translate(cr, x + w / 2.0, y + h / 2.0);
     cairo_scale(cr, k, k);
-    cairo_translate(cr, -(x0 + x1) / 2.0, -(y0 + y1) / 2.0);
+    cairo_translate(cr, -(ink.x0 + ink.x1) / 2.0, -(ink.y0 + ink.y1) / 2.0);
     cairo_set_source_surface(cr, big.s, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
