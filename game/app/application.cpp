@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "app/music_state.h"
-#include "app/splash_scene.h"
+#include "app/scene_flow.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
 
@@ -12,7 +12,7 @@ bool FurbishApp::launched(std::unique_ptr<eng::Scene> first) {
     e.ads().init();
     e.setStatsShown(false);
     e.setFrameInterval(1.0 / 60.0);
-    e.runFirst(first ? std::move(first) : SplashScene::createScene());
+    e.runFirst(first ? std::move(first) : flow::firstScene());
     return true;
 }
 
