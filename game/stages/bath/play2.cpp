@@ -58,7 +58,7 @@ bool Play2::init() {
 
     addNextButton();
 
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     coinCount = savedBalance();
     animalIndex = animals::indexFromLevel(store.getInt(keys::kLevel, 0));
     animalText = std::to_string(animalIndex);
@@ -175,7 +175,7 @@ void Play2::MenuCloseCallback(eng::Button* sender) {
     playEffect("m_menuClick.mp3");
     privateMessage("showSlot1");
     stopEverything();
-    eng::engine().replace(Play3::createScene(), 1.0);
+    engine().replace(Play3::createScene(), 1.0);
 }
 
 void Play2::keyReleased(int key) {
