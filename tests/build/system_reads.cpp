@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -138,11 +137,12 @@ std::string commandOutput(const std::string& command) {
 }
 
 std::vector<std::string> listedPackages(const std::string& setupScript) {
-    static const std::regex list(R"(PACKAGES=\(([^)]*)\))");
-    std::smatch m;
-    if (!std::regex_search(setupScript, m, list)) return {};
+    const std::string opening = "PACKAGES=(";
+    const auto begin = setupScript.find(opening);
+    if (begin == std::string::npos) return {};
+    const auto end = setupScript.find(')', begin);
     std::vector<std::string> names;
-    std::istringstream words(m[1].str());
+    std::istringstream words(setupScript.substr(begin + opening.size(), end - begin - opening.size()));
     std::string word;
     while (words >> word) names.push_back(word);
     return names;

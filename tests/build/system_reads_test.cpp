@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "system_reads.h"
@@ -138,25 +137,31 @@ TEST(SystemReads, CompilerReadsOnlyProvidedFiles) {
 TEST(SystemReads, CMakeReadsOnlyProvidedFiles) {
     const std::string ninja = fileText(fs::path(FURBISH_BUILD_DIR) / "build.ninja");
     std::vector<std::string> paths = words(ninja);
-    static const std::regex tool(R"(^(CMAKE_[A-Z_]*(COMPILER|LINKER|AR|RANLIB|MAKE_PROGRAM)|[A-Z_]+_EXECUTABLE):FILEPATH=(/.*)$)");
     for (const std::string& line : lines(fileText(fs::path(FURBISH_BUILD_DIR) / "CMakeCache.txt"))) {
-        std::smatch m;
-        if (std::regex_match(line, m, tool)) paths.push_back(m[3]);
+        const auto type = line.find(":FILEPATH=/");
+        if (type == std::string::npos) continue;
+        const std::string name = line.substr(0, type);
+        const bool tool = name.ends_with("_EXECUTABLE") ||
+                          (name.starts_with("CMAKE_") && (name.ends_with("COMPILER") || name.ends_with("LINKER") ||
+                                                          name.ends_with("_AR") || name.ends_with("RANLIB") ||
+                                                          name.ends_with("MAKE_PROGRAM")));
+        if (tool) paths.push_back(line.substr(type + 10));
     }
     expectProvided(paths);
 }
 
 // Files the game, the tools and the tests name by a system path in their sources.
 TEST(SystemReads, SourcesNameOnlyProvidedFiles) {
-    static const std::regex literal(R"("(/usr/share/[^"\s]+)\")");
+    const std::string prefix = "\"/usr/share/";
     std::vector<std::string> paths;
     for (const char* folder : {"engine", "game", "apps", "assets", "tests", "bench"}) {
         for (const auto& entry : fs::recursive_directory_iterator(fs::path(FURBISH_SOURCE_DIR) / folder)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".cpp" && ext != ".h" && ext != ".c") continue;
             const std::string text = fileText(entry.path());
-            for (auto m = std::sregex_iterator(text.begin(), text.end(), literal); m != std::sregex_iterator(); ++m) {
-                paths.push_back((*m)[1]);
+            for (auto at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+                const auto close = text.find('"', at + 1);
+                if (close != std::string::npos) paths.push_back(text.substr(at + 1, close - at - 1));
             }
         }
     }
