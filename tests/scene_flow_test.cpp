@@ -32,7 +32,7 @@ TEST(SceneFlow, EveryWayLeadsToItsSceneWithItsFade) {
         options.start = "Home";
         test::Game g(options);
         g.clear();
-        flow::go(c.way);
+        flow::go(*g.runner->engine().runningScene(), c.way);
         const std::string event = std::string("\"op\":\"") + c.op + "\",\"scene\":\"" + c.scene + "\",\"fade\":" + c.fade;
         EXPECT_EQ(g.count({"\"scene\"", event}), 1);
         g.script(std::string(c.op) == "push" ? "wait 0.1\n" : "wait 1.1\n");  // the video pops itself at 0.5 s
@@ -49,7 +49,7 @@ TEST(SceneFlow, TheSceneThatAsksStopsOrRunsOnThroughTheFade) {
         eng::Scene* home = g.runner->engine().runningScene();
         const eng::Node& layer = *home->children().front();
         ASSERT_GT(layer.runningActions(), 0u);
-        flow::go(Way::Play, leaving);
+        flow::go(*home, Way::Play, leaving);
         g.script("wait 0.5\n");
         ASSERT_TRUE(g.runner->engine().fading());
         EXPECT_EQ(layer.runningActions() > 0, leaving == eng::Leaving::RunsOn);

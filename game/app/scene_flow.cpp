@@ -55,13 +55,14 @@ const Route& routeOf(Way way) {
 
 std::unique_ptr<eng::Scene> firstScene() { return SplashScene::createScene(); }
 
-void go(Way way, eng::Leaving leaving) {
+void go(eng::Node& from, Way way, eng::Leaving leaving) {
     const Route& route = routeOf(way);
+    eng::Engine& engine = from.engine();
     if (route.change == Change::Push) {
-        eng::engine().push(route.create());
+        engine.push(route.create());
         return;
     }
-    eng::engine().replace(route.create(), route.fade, leaving);
+    engine.replace(route.create(), route.fade, leaving);
 }
 
 }  // namespace flow

@@ -25,7 +25,8 @@ enum class Way {
 // The scene the game starts with.
 std::unique_ptr<eng::Scene> firstScene();
 
-// Goes the way: the scene on top leaves as `leaving` says (a pushed scene covers it).
-void go(Way way, eng::Leaving leaving = eng::Leaving::Stops);
+// Goes the way from the scene `from` belongs to: that scene leaves as `leaving` says (a pushed
+// scene covers it instead).
+void go(eng::Node& from, Way way, eng::Leaving leaving = eng::Leaving::Stops);
 
 }  // namespace flow

@@ -15,9 +15,9 @@ bool SplashScene::init() {
     spritebg = add(eng::Picture::make("Splash.png"), 1);
     spritebg->setPosition(positions::kCentre);
     // A move to its own place serves as the 1.5 s wait, counted in frame time.
-    spritebg->run(eng::sequence(eng::moveTo(positions::kCentre, 1.5), eng::call([] {
+    spritebg->run(eng::sequence(eng::moveTo(positions::kCentre, 1.5), eng::call([this] {
         privateMessage("showSlot1");
-        flow::go(flow::Way::SplashDone, eng::Leaving::RunsOn);
+        flow::go(*this, flow::Way::SplashDone, eng::Leaving::RunsOn);
     })));
     return true;
 }

@@ -35,6 +35,7 @@ bool ProgressClassScene::init() {
         sprites[i]->setPosition(kSprites[i].position);
     }
     eng::Picture* bar = sprites[kBarRow];
-    bar->run(eng::sequence(eng::moveTo(kBarNearEnd, 3.0), eng::moveTo(kBarEnd, 0.1), eng::delay(0.3), eng::call([] { flow::go(flow::Way::Loaded); })));
+    bar->run(eng::sequence(eng::moveTo(kBarNearEnd, 3.0), eng::moveTo(kBarEnd, 0.1), eng::delay(0.3),
+                           eng::call([this] { flow::go(*this, flow::Way::Loaded); })));
     return true;
 }

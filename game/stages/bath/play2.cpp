@@ -53,7 +53,7 @@ bool Play2::init() {
 
     addNextButton();
 
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     coinCount = savedBalance();
     animalIndex = animals::indexFromLevel(store.getInt(keys::kLevel, 0));
     animalText = std::to_string(animalIndex);
@@ -124,7 +124,7 @@ void Play2::MenuCloseCallback(eng::Button* sender) {
     if (sender != nextButton) return;
     playEffect("m_menuClick.mp3");
     privateMessage("showSlot1");
-    flow::go(flow::Way::BathDone);
+    flow::go(*this, flow::Way::BathDone);
 }
 
 void Play2::keyReleased(int key) {

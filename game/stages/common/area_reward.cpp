@@ -32,7 +32,7 @@ int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, co
     counter.coinSprite->setPosition(finish);
     coinCount = addCoins(coinCount, 10);
     MyClass::coins(counter.coinSprite, counter.coinLabel, counter.coinParticle, coinCount);
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = doneParticle->engine().settings();
     store.setInt(keys::kCoin, coinCount);
     return savedBalance();
 }

@@ -8,5 +8,5 @@ void leaveStageToHome(eng::Node& layer, KeyLatch& backKeyLatch) {
     if (!backKeyLatch.pass(layer)) return;
     playEffect("m_click.mp3");
     privateMessage("showSlot1");
-    flow::go(flow::Way::Home);
+    flow::go(layer, flow::Way::Home);
 }

@@ -102,7 +102,7 @@ void Play3::buildStorePanel() {
 
 // The balance (with the 0.2 s collection of reward coins), the animal and its purchases.
 void Play3::readSavedState() {
-    const eng::SettingsStore& store = eng::engine().settings();
+    const eng::SettingsStore& store = engine().settings();
     coinCount = savedBalance();
     shownCoinCount = coinCount;
     every(0.2, [this] { coinCollect(); });

@@ -36,7 +36,7 @@ void Play3::buyCoin(eng::Button* sender) {
     coins.coinSprite->setPosition(itemButtonPositions[selectedItem]);
     coinCount -= price;
     MyClass::coins(coins.coinSprite, coins.coinLabel, coins.coinParticle, coinCount);
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     const std::string key(itemKeys[animalIndex][currentCategory][selectedItem - 1]);
     {
         // The balance and the item are saved together: never coins spent without the item.
@@ -55,7 +55,7 @@ void Play3::playMiniStore(eng::Button* sender) {
     if (sender != videoButton && sender != storeCloseButton) return;
     playEffect("m_click.mp3");
     if (sender == videoButton) {
-        flow::go(flow::Way::CoinVideo);
+        flow::go(*this, flow::Way::CoinVideo);
         return;
     }
     storePanel->hide();
@@ -63,7 +63,7 @@ void Play3::playMiniStore(eng::Button* sender) {
 }
 
 void Play3::coinCollect() {
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     // A negative value is not a reward; it must not drain the balance.
     const int pending = std::max(store.getInt(keys::kPendingCoins, 0), 0);
     {
@@ -95,9 +95,9 @@ void Play3::levelComplete(eng::Button* sender) {
         sender != moreGamesButton)
         return;
     playEffect("m_click.mp3");
-    if (sender == homeButton) flow::go(flow::Way::Home);
-    else if (sender == playAgainButton) flow::go(flow::Way::PlayAgain);
-    else if (sender == nextAnimalButton) flow::go(flow::Way::NextAnimal);
+    if (sender == homeButton) flow::go(*this, flow::Way::Home);
+    else if (sender == playAgainButton) flow::go(*this, flow::Way::PlayAgain);
+    else if (sender == nextAnimalButton) flow::go(*this, flow::Way::NextAnimal);
     else if (sender == rateButton) privateMessage("rateUs");
     else privateMessage("moreGames");
 }
@@ -112,5 +112,5 @@ void Play3::keyReleased(int key) {
     if (key != eng::kKeyBack || !backKeyLatch.pass(*this)) return;
     playEffect("m_click.mp3");
     privateMessage("showSlot1");
-    flow::go(flow::Way::Home, eng::Leaving::RunsOn);
+    flow::go(*this, flow::Way::Home, eng::Leaving::RunsOn);
 }

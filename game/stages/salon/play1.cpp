@@ -106,7 +106,7 @@ void Play1::setZoneRects(bool forDryer) {
 void Play1::MenuCloseCallback(Button* sender) {
     if (sender != nextButton) return;
     playEffect("m_menuClick.mp3");
-    flow::go(flow::Way::SalonDone);
+    flow::go(*this, flow::Way::SalonDone);
 }
 
 void Play1::keyReleased(int key) {
