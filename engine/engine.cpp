@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings.h"
+
 namespace eng {
 
 namespace {
@@ -157,6 +159,7 @@ void Engine::advanceChildren(Node& n, double dt) {
 void Engine::tick(double dt) {
     if (!loopRunning_ || ended_) return;
     ++frames_;
+    if (services_.settings) services_.settings->advance(dt);
     inPass_ = true;
     Scene* leaving = fade_.active ? fade_.leaving.get() : nullptr;
     Scene* top = runningScene();

@@ -103,7 +103,7 @@ TEST(DamagedStore, TheGameStartsEveryTimeAndDamagedFilesAreKept) {
         const auto path = dir.file("settings.db");
         c.damage(path, healthy);
         const std::string before = readAll(path);
-        test::Game g({.settingsPath = path});
+        test::Game g({.settingsPath = path, .settingsPlace = eng::SettingsStore::Place::Own});
         g.script("wait 2.5\n");
         EXPECT_EQ(g.count({"\"replace\"", "\"Home\""}), 1) << c.name;
         EXPECT_EQ(asideCount(dir), c.keptAside ? 1 : 0) << c.name;
