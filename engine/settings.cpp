@@ -26,7 +26,7 @@ bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 
 // A read-only URI for the check: it neither writes the file, nor its WAL, nor an index that
 // is already there.
-std::string checkUri(const std::string& path, bool indexThere) {
+std::string checkUri(const std::string& path, const char* query) {
     std::string uri = "file:";
     if (path.starts_with("/")) uri += "//";
     for (const char c : path) {
@@ -38,7 +38,7 @@ std::string checkUri(const std::string& path, bool indexThere) {
             uri += c;
         }
     }
-    return uri + (indexThere ? "?mode=ro&readonly_shm=1" : "?mode=ro");
+    return uri + query;
 }
 
 // Whether a sound database is ours to use; names what it is when it is not.
@@ -50,6 +50,14 @@ std::string strangerReason(const schema::Inspection& seen, bool named) {
     if (!named && seen.shape == Shape::Migratable && !seen.otherTables) return "";
     if (seen.shape == Shape::Unusable) return "its settings table cannot hold the game's values";
     return "it is another program's database";
+}
+
+schema::Inspection inspectReadOnly(const std::string& path, const char* query) {
+    sqlite3* check = nullptr;
+    const int rc = sqlite3_open_v2(checkUri(path, query).c_str(), &check, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    schema::Inspection seen = rc == SQLITE_OK ? schema::inspect(check) : schema::Inspection{.code = rc, .why = schema::describe(check, rc)};
+    sqlite3_close(check);
+    return seen;
 }
 
 }  // namespace
@@ -153,12 +161,18 @@ void SettingsStore::open() {
 bool SettingsStore::openChecked(Opening& o) {
     for (size_t i = 0; i < std::size(store_file::kSideFiles); ++i)
         o.sidesThere[i] = store_file::present(path_ + store_file::kSideFiles[i]);
-    sqlite3* check = nullptr;
-    const int rc = sqlite3_open_v2(checkUri(path_, o.sidesThere[1]).c_str(), &check, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                   nullptr);
-    o.seen = rc == SQLITE_OK ? schema::inspect(check) : schema::Inspection{.code = rc, .why = schema::describe(check, rc)};
-    sqlite3_close(check);
-    if (o.seen.verdict != schema::Inspection::Verdict::Damaged) return true;  // when unknown, the writing connection tells
+    using Verdict = schema::Inspection::Verdict;
+    o.seen = inspectReadOnly(path_, o.sidesThere[1] ? "?mode=ro&readonly_shm=1" : "?mode=ro");
+    // Where not even an index can be made (a full disk, a read-only folder, a file-size
+    // limit) and no WAL holds anything, the main file alone is the store: read it as it lies.
+    // Not while another program holds a lock: it may be writing the very pages read.
+    const int primary = o.seen.code & 0xff;
+    if (o.seen.verdict == Verdict::Unknown && primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+        !store_file::hasContent(path_ + "-wal")) {
+        schema::Inspection asItLies = inspectReadOnly(path_, "?immutable=1");
+        if (asItLies.verdict == Verdict::Sound) o.seen = std::move(asItLies);
+    }
+    if (o.seen.verdict != Verdict::Damaged) return true;  // when unknown, the writing connection tells
     damaged(o, o.seen.why);
     return false;
 }
@@ -396,7 +410,8 @@ void SettingsStore::advance(double seconds) {
     if (sinceRetry_ + 1e-9 < kRetrySeconds) return;
     sinceRetry_ = 0;
     if (db_ && upsert_ && sqlite3_db_readonly(db_, "main") != 1) flush();
-    else open();
+    // A connection that failed may stay failed (an index it could not make): start anew.
+    if (status() != Status::Saving) open();
     notify();
 }
 

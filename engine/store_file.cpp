@@ -76,6 +76,11 @@ bool present(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool hasContent(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
 Look lookAt(const std::string& path) {
     Look look;
     struct stat self {};

@@ -28,6 +28,9 @@ Look lookAt(const std::string& path);
 // True when something (even a dangling link) is at `path`.
 bool present(const std::string& path);
 
+// True when a file of at least one byte is at `path`.
+bool hasContent(const std::string& path);
+
 // Makes the folders above `path`; false with the reason when one cannot be made.
 bool makeParents(const std::string& path, std::string& why);
 
