@@ -12,6 +12,7 @@
 #include "store_file.h"
 #include "store_lock.h"
 #include "store_schema.h"
+#include "warnings.h"
 
 namespace eng {
 
@@ -118,7 +119,7 @@ void SettingsStore::hold(const std::string& why) {
     problem_ = "settings file \"" + path_ + "\": " + why + "; playing on from memory, to be saved when it can";
     if (!warnedAbout_.empty()) return;
     warnedAbout_ = why;
-    std::fprintf(stderr, "warning: %s\n", problem_.c_str());
+    warn(problem_);
 }
 
 // Opens the file (again), reads what it holds, and gets it ready for writes; whatever stands
@@ -280,8 +281,7 @@ void SettingsStore::damaged(Opening& o, const std::string& why) {
     const std::string target = store_file::keepAside(path_, failure);
     if (target.empty()) return hold("it is damaged (" + why + ") and cannot be kept aside (" + failure + ")");
     movedAside_ = target;
-    std::fprintf(stderr, "warning: settings file \"%s\" is damaged (%s); kept as \"%s\", starting afresh\n", path_.c_str(),
-                 why.c_str(), target.c_str());
+    warn("settings file \"" + path_ + "\" is damaged (" + why + "); kept as \"" + target + "\", starting afresh");
     Opening fresh;
     fresh.fresh = true;
     if (openForWriting(fresh) && !pending_.empty()) flush();

@@ -9,6 +9,7 @@
 
 #include "app/scene_directory.h"
 #include "bridge/private_message.h"
+#include "engine/warnings.h"
 #include "state_commands.h"
 
 namespace sim {
@@ -23,7 +24,7 @@ std::string makeTempPath() {
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) {
         std::error_code ec;
         if (fs::is_directory(tmp, ec)) folder = tmp;
-        else std::fprintf(stderr, "warning: TMPDIR \"%s\" is not a folder; using /tmp\n", tmp);
+        else eng::warn(std::string("TMPDIR \"") + tmp + "\" is not a folder; using /tmp");
     }
     std::string pattern = folder + "/furbish-sim-XXXXXX";
     const int fd = mkstemp(pattern.data());
@@ -31,8 +32,7 @@ std::string makeTempPath() {
         close(fd);
         return pattern;
     }
-    std::fprintf(stderr, "warning: no temporary settings file can be made in %s; keeping settings in memory\n",
-                 folder.c_str());
+    eng::warn("no temporary settings file can be made in " + folder + "; keeping settings in memory");
     return ":memory:";
 }
 
@@ -50,7 +50,8 @@ Runner::Runner(Options options)
       sound_(log_),
       platform_(log_),
       ads_(log_),
-      observer_(log_) {
+      observer_(log_),
+      clock_(FurbishApp::kFramesPerSecond) {
     const bool temporary = options_.settingsPath.empty();
     if (temporary) tempPath_ = makeTempPath();
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, loader_);
@@ -68,7 +69,9 @@ Runner::Runner(Options options)
     };
     store_->onWrite = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("set", key, value, isBool); };
     store_->onHeld = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("held", key, value, isBool); };
-    engine_ = std::make_unique<eng::Engine>(eng::Services{textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_});
+    engine_ = std::make_unique<eng::Engine>(
+        FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
+    scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->setObserver(&observer_);
     setCommandObserver([this](std::string_view text) {
         log_.begin("command").key("text").str(text);
@@ -78,6 +81,7 @@ Runner::Runner(Options options)
 
 Runner::~Runner() {
     setCommandObserver(nullptr);
+    scope_.reset();
     engine_.reset();
     store_.reset();
     if (!tempPath_.empty()) removeStore(tempPath_);
@@ -100,7 +104,7 @@ bool Runner::launch(std::string* error) {
             return false;
         }
     }
-    app_.launched(std::move(first));
+    app_.launched(*engine_, std::move(first));
     return true;
 }
 
@@ -121,16 +125,16 @@ void Runner::recordTouch(const char* what, eng::Vec2 p) {
 void Runner::frame() {
     if (engine_->ended()) return;
     if (record_) ++recordedFrames_;
-    ++frame_;
+    clock_.count();
     log_.setTime(time());
-    engine_->tick(1.0 / 60.0);
+    engine_->tick(clock_.frameSeconds());
 }
 
 void Runner::frames(long n) {
     for (long i = 0; i < n && !engine_->ended(); ++i) frame();
 }
 
-void Runner::wait(double seconds) { frames(std::lround(seconds * 60.0)); }
+void Runner::wait(double seconds) { frames(clock_.framesFor(seconds)); }
 
 void Runner::down(eng::Vec2 p) {
     recordTouch("down", p);
