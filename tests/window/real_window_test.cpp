@@ -60,19 +60,21 @@ struct Screen {
         panels = std::make_unique<window::PlatformPanels>(links, window::PanelSettings{});
         panels->cover().covered = [this] { app.enteredBackground(); };
         panels->cover().uncovered = [this] { app.enteredForeground(); };
-        engine = std::make_unique<eng::Engine>(
-            eng::Services{textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()});
+        engine = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
+            {textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()}));
+        scope = std::make_unique<eng::EngineScope>(*engine);
         engine->connectVideoSource(&panels->video());
         kept = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         kept->setIncremental(true);
         full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
-        app.launched(first.empty() ? nullptr : createSceneNamed(first));
+        app.launched(*engine, first.empty() ? nullptr : createSceneNamed(first));
     }
     ~Screen() {
         painter.reset();
         kept.reset();
         full.reset();
+        scope.reset();
         engine.reset();
         panels.reset();
         textures.reset();
@@ -120,6 +122,7 @@ struct Screen {
     eng::SettingsStore store{":memory:"};
     std::unique_ptr<window::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
     FurbishApp app;
     std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
     std::unique_ptr<eng::sdl::PanelPainter> painter;
