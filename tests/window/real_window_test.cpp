@@ -154,7 +154,7 @@ const Tour kTours[] = {
 };
 
 TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
-    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
     for (const Tour& tour : kTours) {
         SCOPED_TRACE(tour.start);
         Screen s(tour.start);
@@ -187,7 +187,7 @@ TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
 // The still sky of the home menu, once the splash has faded into it, is the background
 // picture itself (the window is the design size: one picture pixel per window pixel).
 TEST(RealWindow, HomeMenusStillSkyIsItsBackgroundAfterTheFade) {
-    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
     Screen s("");
     for (int frame = 0; frame < 330; ++frame) {
         s.step();
@@ -223,13 +223,16 @@ struct Drawn {
         textures = std::make_unique<eng::TextureCache>(FURBISH_ASSET_DIR, *loader);
         fonts = std::make_unique<eng::sdl::FontBook>(FURBISH_ASSET_DIR);
         measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
-        engine = std::make_unique<eng::Engine>(eng::Services{textures.get(), measurer.get(), &sound, &store});
+        engine = std::make_unique<eng::Engine>(
+            eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store}});
+        scope = std::make_unique<eng::EngineScope>(*engine);
         drawer = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         drawer->setIncremental(true);
         engine->runFirst(scene());
     }
     ~Drawn() {
         drawer.reset();
+        scope.reset();
         engine.reset();
         textures.reset();
         fonts.reset();
@@ -272,6 +275,7 @@ struct Drawn {
     eng::SilentSound sound;
     eng::SettingsStore store{":memory:"};
     std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer;
 };
 
@@ -282,12 +286,12 @@ int channelGap(Uint32 a, Uint32 b) {
 }
 
 TEST(RealWindow, SpriteDrawerAndGeometryDrawTheSameFrames) {
-    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
     struct Video {
         Video() { SDL_Init(SDL_INIT_VIDEO), IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
         ~Video() { IMG_Quit(), SDL_Quit(); }
     } video;
-    // One after the other: pictures load through the engine made last.
+    // One after the other: one engine is bound at a time.
     constexpr int kFrames = 90, kEvery = 3;
     std::vector<Pixels> softFrames;
     {
@@ -325,7 +329,7 @@ TEST(RealWindow, SpriteDrawerAndGeometryDrawTheSameFrames) {
 // --fullscreen on a display without a window manager, and a window resized after it opened:
 // the window's real size is the one SDL reports, which the game draws at and maps touches to.
 TEST(RealWindow, FullscreenAndResizedWindowsDrawAtTheirRealSize) {
-    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     SDL_DisplayMode desktop{};
