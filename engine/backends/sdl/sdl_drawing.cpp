@@ -259,6 +259,7 @@ void SceneDrawer::drawWithSprites() {
         if (!shown_) return;
         SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
     }
+    sprites_->prepare(items_);
     for (const PixelBox& a : areas_) {
         sprites_->draw(items_, a, fade_);
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
