@@ -8,8 +8,9 @@ namespace eng::sdl {
 
 namespace {
 
-// Bands thinner than this cost more in hand-over than they save.
+// Bands thinner or smaller than this cost more in hand-over than they save.
 constexpr int kLeastBandRows = 8;
+constexpr long kLeastBandPixels = 64 * 1024;
 // Stretched copies: dropped after this many frames unused, and never more than this much.
 constexpr long kStretchedKeepFrames = 90;
 constexpr size_t kMostStretchedBytes = size_t{24} << 20;
@@ -127,7 +128,8 @@ void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int f
     area = area.meet({0, 0, w_, h_});
     if (area.empty()) return;
     const int rows = area.y1 - area.y0;
-    const int pieces = std::clamp(rows / kLeastBandRows, 1, pool_.threads() + 1);
+    const long bySize = area.area() / kLeastBandPixels;
+    const int pieces = std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1, pool_.threads() + 1);
     Job job{this, &items, area, fade, pieces};
     pool_.run(pieces, &SpriteDrawer::drawPiece, &job);
 }
