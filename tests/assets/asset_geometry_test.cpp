@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/backends/headless/header_image_loader.h"
 #include "engine/texture_cache.h"
 
 namespace {
@@ -51,7 +52,7 @@ constexpr Area kAreas[] = {
 constexpr eng::Vec2 kBodyAt[7] = {{}, {483, 300}, {573, 115}, {553, 185}, {540, 305}, {521, 198}, {503, 195}};
 constexpr float kShowerLift[7] = {0, 100, 150, 100, 120, 120, 100};
 
-eng::HeaderImageLoader gLoader;
+eng::headless::HeaderImageLoader gLoader;
 
 eng::Size sizeOf(const std::string& file) {
     static eng::TextureCache cache(FURBISH_ASSET_DIR, gLoader);
