@@ -36,11 +36,11 @@ void Play3::buyCoin(eng::Button* sender) {
         stageBusy = true;
         return;
     }
-    coinSprite->setPosition(itemButtonPositions[selectedItem]);
+    coins.coinSprite->setPosition(itemButtonPositions[selectedItem]);
     coinCount -= price;
-    MyClass::coins(coinSprite, coinLabel, coinParticle, coinCount);
+    MyClass::coins(coins.coinSprite, coins.coinLabel, coins.coinParticle, coinCount);
     eng::SettingsStore& store = engine().settings();
-    const std::string key(forAnimal(itemKeys, animalIndex)[currentCategory][selectedItem - 1]);
+    const std::string key(itemKeys[animalIndex][currentCategory][selectedItem - 1]);
     {
         // The balance and the item are saved together: never coins spent without the item.
         eng::SettingsStore::Batch batch(store);
@@ -78,7 +78,7 @@ void Play3::coinCollect() {
     }
     if (shownCoinCount == coinCount) return;
     shownCoinCount = coinCount;
-    coinLabel->setText(std::to_string(coinCount));
+    coins.coinLabel->setText(std::to_string(coinCount));
 }
 
 void Play3::MenuCloseCallback(eng::Button* sender) {
@@ -87,7 +87,7 @@ void Play3::MenuCloseCallback(eng::Button* sender) {
     nextButton->hide();
     levelFinished = true;
     stageBusy = true;
-    Animations::changetexture(mouth, "p1_chr_" + animalText + "_smile.png");
+    Animations::changetexture(mouth, animals::pictureFile(animalIndex, "_smile.png"));
     playEffect("m_" + animals::nameWord(animalIndex) + ".mp3");
     playEffect("m_rand_i_am_looking_so_prety.mp3");
     MyClass::levelComplete(completeOverlay, completeParticle);
