@@ -16,6 +16,7 @@
 #include "engine/text_label.h"
 #include "engine/texture_cache.h"
 #include "runner.h"
+#include "scene_probe.h"
 
 namespace test {
 
@@ -53,6 +54,8 @@ struct Game {
     // The time stamp of the first event matching, or -1.
     double timeOf(std::initializer_list<std::string> fragments) const;
     void clear() { captured.clear(); }
+    // The running scene, as a player sees and touches it.
+    SceneProbe probe() const { return SceneProbe(*runner); }
 
     std::string captured;
     std::unique_ptr<sim::Runner> runner;
