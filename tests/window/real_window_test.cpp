@@ -15,7 +15,7 @@
 
 #include "app/application.h"
 #include "app/scene_directory.h"
-#include "engine/backends/sdl/panel_painter.h"
+#include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
@@ -24,7 +24,7 @@
 #include "engine/picture.h"
 #include "engine/text_label.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
+#include "engine/backends/headless/silent_sound.h"
 #include "engine/texture_cache.h"
 #include "front_end.h"
 #include "options.h"
@@ -67,7 +67,7 @@ struct Screen {
         kept = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         kept->setIncremental(true);
         full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
-        painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
+        painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
         app.launched(*engine, first.empty() ? nullptr : createSceneNamed(first));
     }
     ~Screen() {
@@ -122,14 +122,14 @@ struct Screen {
     std::unique_ptr<eng::TextureCache> textures;
     std::unique_ptr<eng::sdl::FontBook> fonts;
     std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::SilentSound sound;
+    eng::headless::SilentSound sound;
     eng::SettingsStore store{":memory:"};
     std::unique_ptr<window::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
     FurbishApp app;
     std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
-    std::unique_ptr<eng::sdl::PanelPainter> painter;
+    std::unique_ptr<window::PanelPainter> painter;
     bool wasUp = true;
 };
 
@@ -277,7 +277,7 @@ struct Drawn {
     std::unique_ptr<eng::TextureCache> textures;
     std::unique_ptr<eng::sdl::FontBook> fonts;
     std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::SilentSound sound;
+    eng::headless::SilentSound sound;
     eng::SettingsStore store{":memory:"};
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#if FURBISH_SOFT_DRAWING
+#if ENGINE_SOFT_DRAWING
 #include "soft_image.h"
 #endif
 
@@ -15,7 +15,7 @@ LoadedImage::~LoadedImage() {
 }
 
 bool drawsInSoftware(SDL_Renderer* renderer) {
-#if FURBISH_SOFT_DRAWING
+#if ENGINE_SOFT_DRAWING
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer, &info) == 0 && std::strcmp(info.name, "software") == 0;
 #else
@@ -28,7 +28,7 @@ std::unique_ptr<LoadedImage> LoadedImage::make(SDL_Renderer* renderer, SDL_Surfa
                                                bool nearest) {
     auto image = std::make_unique<LoadedImage>();
     image->w = surface->w, image->h = surface->h, image->opaque = opaque;
-#if FURBISH_SOFT_DRAWING
+#if ENGINE_SOFT_DRAWING
     if (drawsInSoftware(renderer)) {
         image->soft = SoftImage::from(surface, nearest);
         return image->soft ? std::move(image) : nullptr;

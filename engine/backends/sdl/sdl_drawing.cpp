@@ -10,7 +10,7 @@
 #include "engine/picture.h"
 #include "engine/text_label.h"
 
-#if FURBISH_SOFT_DRAWING
+#if ENGINE_SOFT_DRAWING
 #include "sprite_drawer.h"
 #else
 namespace eng::sdl {
@@ -73,7 +73,7 @@ PixelBox reach(const Affine& m, float w, float h) {
 }
 
 int threadsForDrawing() {
-#if FURBISH_SOFT_DRAWING
+#if ENGINE_SOFT_DRAWING
     return std::min(BandPool::usableCores() - 1, kMaxBands - 1);
 #else
     return 0;
@@ -84,7 +84,7 @@ int threadsForDrawing() {
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, FontBook& fonts)
     : renderer_(renderer), fonts_(fonts), placeholder_(makePlaceholder(renderer)), dot_(makeDot(renderer)) {
-#if FURBISH_SOFT_DRAWING
+#if ENGINE_SOFT_DRAWING
     if (drawsInSoftware(renderer)) sprites_ = std::make_unique<SpriteDrawer>(threadsForDrawing());
 #endif
     areas_.reserve(kMostAreas + 1);
@@ -252,7 +252,7 @@ void SceneDrawer::addArea(PixelBox box) {
 // --- drawing ---
 
 void SceneDrawer::drawWithSprites(bool onlyChanges) {
-#if FURBISH_SOFT_DRAWING
+#if ENGINE_SOFT_DRAWING
     if (!shown_ || sprites_->width() != w_ || sprites_->height() != h_) {
         if (shown_) SDL_DestroyTexture(shown_);
         sprites_->resize(w_, h_);
