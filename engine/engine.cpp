@@ -35,7 +35,9 @@ Engine& boundEngine() {
 }
 
 Engine::Engine(EngineDefinition definition)
-    : definition_(std::move(definition)), emitterDefinitions_(std::make_unique<EmitterDefinitions>()) {
+    : definition_(std::move(definition)),
+      clock_(definition_.framesPerSecond),
+      emitterDefinitions_(std::make_unique<EmitterDefinitions>()) {
     claims_.reserve(8);
     scratch_.reserve(64);
 }
@@ -187,7 +189,7 @@ void Engine::advanceChildren(Node& n, double dt) {
 void Engine::tick(double dt) {
     if (!loopRunning_ || ended_) return;
     const EngineScope scope(*this);
-    ++frames_;
+    clock_.count();
     inPass_ = true;
     Scene* leaving = fade_.active ? fade_.leaving.get() : nullptr;
     Scene* top = runningScene();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_clock.h"
 #include "geometry.h"
 #include "input.h"
 #include "node.h"
@@ -69,7 +70,9 @@ public:
     const EngineDefinition& definition() const { return definition_; }
     Size designSize() const { return definition_.designSize; }
     // The length of one frame, in seconds.
-    double frameSeconds() const { return 1.0 / definition_.framesPerSecond; }
+    double frameSeconds() const { return clock_.frameSeconds(); }
+    // The frames this engine has run, at its frame rate.
+    const FrameClock& clock() const { return clock_; }
 
     // --- services ---
     TextureCache& textures() { return *definition_.services.textures; }
@@ -112,7 +115,6 @@ public:
     void stopLoop();
     void startLoop();
     bool loopRunning() const { return loopRunning_; }
-    long frames() const { return frames_; }
 
     // --- input, in design coordinates ---
     void touchDown(Vec2 p);
@@ -142,6 +144,7 @@ private:
     bool acceptsInput() const;
 
     EngineDefinition definition_;
+    FrameClock clock_;
     std::unique_ptr<EmitterDefinitions> emitterDefinitions_;
     EngineObserver* observer_ = nullptr;
     VideoSource* videoSource_ = nullptr;
@@ -154,7 +157,6 @@ private:
     bool loopRunning_ = true;
     bool ended_ = false;
     int exitStatus_ = 0;
-    long frames_ = 0;
     std::vector<Node*> claims_;
     std::vector<Node*> scratch_;
 };
