@@ -55,6 +55,7 @@ inline constexpr Size kDesignSize{1096, 640};
 // How the scene on top leaves when it is replaced: it stops every action and timer of its
 // tree at once, or it runs on through the fade until it is destroyed.
 enum class Leaving { Stops, RunsOn };
+
 // What an engine is made with; every field has a default.
 struct EngineDefinition {
     Size designSize = kDesignSize;
