@@ -10,6 +10,7 @@
 
 #include "engine/tests/test_support.h"
 #include "runner.h"
+#include "scene_probe.h"
 
 namespace test {
 
@@ -25,6 +26,8 @@ struct Game {
     // The time stamp of the first event matching, or -1.
     double timeOf(std::initializer_list<std::string> fragments) const;
     void clear() { captured.clear(); }
+    // The running scene, as a player sees and touches it.
+    SceneProbe probe() const { return SceneProbe(*runner); }
 
     std::string captured;
     std::unique_ptr<sim::Runner> runner;
