@@ -6,6 +6,8 @@
 
 #include "emitter.h"
 
+#include "settings.h"
+
 namespace eng {
 
 namespace {
@@ -189,6 +191,7 @@ void Engine::tick(double dt) {
     if (!loopRunning_ || ended_) return;
     const EngineScope scope(*this);
     ++frames_;
+    if (definition_.services.settings) definition_.services.settings->advance(dt);
     inPass_ = true;
     Scene* leaving = fade_.active ? fade_.leaving.get() : nullptr;
     Scene* top = runningScene();

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../../emitter.h"
-#include "../../scene_query.h"
-#include "../../text_label.h"
+#include "engine/emitter.h"
+#include "engine/scene_query.h"
+#include "engine/text_label.h"
 
 namespace eng::headless {
 
