@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +104,7 @@ private:
     void toForeground();
     void syncLifecycle();
     void drawFrame();
+    void showFrame();
     void drawNotSavingNote();
     eng::Vec2 designPoint(int x, int y) const;
 
@@ -126,6 +129,8 @@ private:
     bool background_ = false;  // as last told to the game
     bool away_ = false;        // minimised, out of focus, or sent away by the script
     bool minimized_ = false;
+    bool overShown_ = false;    // a panel or note was over the game in the last frame shown
+    bool shownWhole_ = true;    // the next frame is shown whole (first, exposed, after a screenshot)
     int status_ = 0;
     TouchOwner touch_;
     eng::headless::EventLog log_{stdout};
@@ -243,10 +248,7 @@ int FrontEnd::run() {
         }
         catchUp(last);
         const Uint64 drawStart = stats_ ? SDL_GetPerformanceCounter() : 0;
-        if (!minimized_) {
-            drawFrame();
-            SDL_RenderPresent(renderer_.get());
-        }
+        if (!minimized_) showFrame();
         if (stats_) record(loopStart, drawStart);
         pace(loopStart);
     }
@@ -288,6 +290,31 @@ void FrontEnd::drawFrame() {
     drawer_->draw(*engine_);
     panels_->draw(*painter_);
     if (!store_->saving()) drawNotSavingNote();
+    shownWhole_ = true;
+}
+
+// Draws and presents a frame. On the software renderer, while nothing is drawn over the game
+// (no panel now or in the last frame, no note), only what changed is copied to the window and
+// sent to the display: an idle menu costs next to nothing.
+void FrontEnd::showFrame() {
+    const bool over = panels_->up() || !store_->saving();
+    const bool onlyChanges = drawer_->software() && !over && !overShown_ && !shownWhole_;
+    overShown_ = over;
+    if (!onlyChanges) {
+        drawFrame();
+        shownWhole_ = false;
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    const auto& changed = drawer_->draw(*engine_, true);
+    SDL_RenderFlush(renderer_.get());
+    std::array<SDL_Rect, 16> rects{};
+    int n = 0;
+    for (const auto& a : changed) {
+        if (n == static_cast<int>(rects.size())) break;
+        rects[static_cast<size_t>(n++)] = {a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    }
+    if (n > 0) SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), n);
 }
 
 // For a grown-up: small, in a corner, over whatever the game shows.
@@ -399,6 +426,8 @@ void FrontEnd::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; toBackground(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: toBackground(); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: shownWhole_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; toForeground(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: toForeground(); break;
