@@ -22,6 +22,11 @@ build() {
     cmake --build --preset release -j "$jobs" --target assets
     local prefix
     prefix="$(tools/web/deps.sh | tail -1)"
+    # Another set of libraries: configure afresh (pkg-config answers stay in CMake's cache).
+    if [ "$(cat build/web-cmake/deps-prefix 2>/dev/null)" != "$prefix" ]; then
+        rm -rf build/web-cmake
+        mkdir -p build/web-cmake && echo "$prefix" >build/web-cmake/deps-prefix
+    fi
     PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" emcmake cmake -S . -B build/web-cmake -G Ninja \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
         -DCMAKE_C_FLAGS="-sUSE_SDL=0" -DCMAKE_CXX_FLAGS="-sUSE_SDL=0" \

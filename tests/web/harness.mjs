@@ -95,3 +95,57 @@ export async function waitForState(page, test, timeout = 60000) {
     {timeout, polling: 50});
   return page.evaluate(() => window.furbish.state());
 }
+
+// Compares PNG pictures in a page of their own (the browser decodes them): for each pair, the
+// share of pixels whose channels differ by more than `threshold`, and the mean difference.
+// A lone picture gets its count of distinct colours (in steps of 16).
+export async function measurePictures(browser, pairs, threshold = 48) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (pairs, threshold) => {
+      const decode = (b64) => new Promise((done, fail) => {
+        const img = new Image();
+        img.onload = () => {
+          const c = document.createElement("canvas");
+          c.width = img.width;
+          c.height = img.height;
+          const g = c.getContext("2d");
+          g.drawImage(img, 0, 0);
+          done(g.getImageData(0, 0, img.width, img.height));
+        };
+        img.onerror = () => fail(new Error("not a picture"));
+        img.src = "data:image/png;base64," + b64;
+      });
+      const out = [];
+      for (const [a, b] of pairs) {
+        const x = await decode(a);
+        if (!b) {
+          const seen = new Set();
+          for (let i = 0; i < x.data.length; i += 4) seen.add((x.data[i] >> 4) << 8 | (x.data[i + 1] >> 4) << 4 | x.data[i + 2] >> 4);
+          out.push({colours: seen.size});
+          continue;
+        }
+        const y = await decode(b);
+        if (x.width !== y.width || x.height !== y.height) {
+          out.push({error: `sizes differ: ${x.width}x${x.height} and ${y.width}x${y.height}`});
+          continue;
+        }
+        let off = 0, sum = 0;
+        for (let i = 0; i < x.data.length; i += 4) {
+          let worst = 0;
+          for (let k = 0; k < 3; ++k) {
+            const d = Math.abs(x.data[i + k] - y.data[i + k]);
+            sum += d;
+            worst = Math.max(worst, d);
+          }
+          if (worst > threshold) ++off;
+        }
+        const pixels = x.data.length / 4;
+        out.push({offShare: off / pixels, meanDifference: sum / (pixels * 3)});
+      }
+      return out;
+    }, pairs.map(([a, b]) => [a.toString("base64"), b ? b.toString("base64") : null]), threshold);
+  } finally {
+    await page.close();
+  }
+}

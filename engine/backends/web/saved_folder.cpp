@@ -32,23 +32,39 @@ EM_JS(void, furbish_mount_saved_folder, (const char* path), {
 // file of the folder gets a fresh, strictly later stamp first, so no change made within the
 // millisecond of the last save is skipped. IDBFS lists the files before it waits for IndexedDB;
 // a file SQLite removed in between (a journal) fails the save with ENOENT: save again at once.
-EM_JS(void, furbish_save_folder, (const char* path), {
+// A transaction that IndexedDB aborts (a full quota) never calls back through IDBFS, so a save
+// without an answer in time counts as refused, and its late answer is ignored.
+EM_JS(void, furbish_save_folder, (const char* path, double patienceMs), {
+    const token = (Module.furbishSaveToken || 0) + 1;
+    Module.furbishSaveToken = token;
+    function finish(ok, why) {
+        if (Module.furbishSaveToken !== token) return;
+        Module.furbishSaveToken = token + 1;
+        clearTimeout(watchdog);
+        if (!ok) console.warn("furbish: saving refused: " + why);
+        _furbish_saved_folder_written(ok ? 1 : 0);
+    }
+    const watchdog = setTimeout(function() { finish(false, "no answer from the browser's storage"); }, patienceMs);
     if (!Module.furbishSavedFolderMounted) {
-        setTimeout(function() { _furbish_saved_folder_written(0); }, 0);
+        setTimeout(function() { finish(false, "no storage"); }, 0);
         return;
     }
     const dir = UTF8ToString(path);
     function attempt(left) {
         const stamp = Math.max(Date.now(), (Module.furbishLastStamp || 0) + 1);
         Module.furbishLastStamp = stamp;
-        for (const name of FS.readdir(dir)) {
-            const file = dir + "/" + name;
-            if (name !== "." && name !== ".." && FS.isFile(FS.stat(file).mode)) FS.utime(file, stamp, stamp);
+        try {
+            for (const name of FS.readdir(dir)) {
+                const file = dir + "/" + name;
+                if (name !== "." && name !== ".." && FS.isFile(FS.stat(file).mode)) FS.utime(file, stamp, stamp);
+            }
+        } catch (e) {
+            finish(false, String(e));
+            return;
         }
         FS.syncfs(false, function(err) {
             if (err && err.errno === 44 && left > 0) return attempt(left - 1);
-            if (err) console.warn("furbish: saving refused: " + (err.message || err.name || String(err)));
-            _furbish_saved_folder_written(err ? 0 : 1);
+            finish(!err, err ? (err.message || err.name || String(err)) : "");
         });
     }
     attempt(3);
@@ -81,7 +97,7 @@ long SavedFolder::requestSave() {
 
 void SavedFolder::start() {
     inFlight_ = requested_;
-    furbish_save_folder(path_.c_str());
+    furbish_save_folder(path_.c_str(), kPatienceSeconds * 1000.0);
 }
 
 void SavedFolder::saveFinished(bool ok, double now) {

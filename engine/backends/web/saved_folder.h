@@ -15,6 +15,8 @@ namespace eng::web {
 class SavedFolder {
 public:
     static constexpr double kRetrySeconds = 3.0;
+    // A save not answered in this time is taken as refused.
+    static constexpr double kPatienceSeconds = 5.0;
 
     // Mounts the folder at `path` and reads IndexedDB into it; `ready` runs once that is done
     // (`loaded` false: nothing could be read, the game starts afresh and plays from memory).
