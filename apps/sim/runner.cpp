@@ -36,7 +36,8 @@ Runner::Runner(Options options)
       sound_(log_),
       platform_(log_),
       ads_(log_),
-      observer_(log_) {
+      observer_(log_),
+      clock_(FurbishApp::kFramesPerSecond) {
     const bool temporary = options_.settingsPath.empty();
     if (temporary) tempPath_ = makeTempPath();
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, loader_);
@@ -49,8 +50,11 @@ Runner::Runner(Options options)
         else j.integer(value);
         log_.emit();
     };
-    engine_ = std::make_unique<eng::Engine>(eng::Services{textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_});
+    engine_ = std::make_unique<eng::Engine>(
+        FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
+    scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->setObserver(&observer_);
+    if (options_.assists) hand_ = std::make_unique<assist::HelpingHand>(stages_);
     setCommandObserver([this](std::string_view text) {
         log_.begin("command").key("text").str(text);
         log_.emit();
@@ -59,6 +63,7 @@ Runner::Runner(Options options)
 
 Runner::~Runner() {
     setCommandObserver(nullptr);
+    scope_.reset();
     engine_.reset();
     store_.reset();
     if (!tempPath_.empty()) removeStore(tempPath_);
@@ -77,7 +82,7 @@ bool Runner::launch(std::string* error) {
             return false;
         }
     }
-    app_.launched(std::move(first));
+    app_.launched(*engine_, std::move(first));
     return true;
 }
 
@@ -98,26 +103,49 @@ void Runner::recordTouch(const char* what, eng::Vec2 p) {
 void Runner::frame() {
     if (engine_->ended()) return;
     if (record_) ++recordedFrames_;
-    ++frame_;
+    clock_.count();
     log_.setTime(time());
-    engine_->tick(1.0 / 60.0);
+    engine_->tick(clock_.frameSeconds());
+    if (hand_) tell(hand_->advance(*engine_, clock_.frameSeconds(), false));
+}
+
+void Runner::touched() {
+    if (!hand_) return;
+    const bool was = hand_->shown();
+    hand_->touched();
+    if (was) tell(assist::HelpingHand::Change::Went);
+}
+
+void Runner::tell(assist::HelpingHand::Change change) {
+    using Change = assist::HelpingHand::Change;
+    if (change == Change::None) return;
+    auto j = log_.begin("hand").key("shown").boolean(change == Change::Appeared);
+    if (change == Change::Appeared) {
+        const assist::Move& m = hand_->move();
+        j.key("target").str(m.target).key("x").num(m.press.x).key("y").num(m.press.y);
+        j.key("stroke").integer(static_cast<long long>(m.path.size()));
+    }
+    log_.emit();
 }
 
 void Runner::frames(long n) {
     for (long i = 0; i < n && !engine_->ended(); ++i) frame();
 }
 
-void Runner::wait(double seconds) { frames(std::lround(seconds * 60.0)); }
+void Runner::wait(double seconds) { frames(clock_.framesFor(seconds)); }
 
 void Runner::down(eng::Vec2 p) {
+    touched();
     recordTouch("down", p);
     engine_->touchDown(p);
 }
 void Runner::move(eng::Vec2 p) {
+    touched();
     recordTouch("move", p);
     engine_->touchMove(p);
 }
 void Runner::up(eng::Vec2 p) {
+    touched();
     recordTouch("up", p);
     engine_->touchUp(p);
 }

@@ -1,5 +1,5 @@
-// Runs the game from launch on the virtual clock at 60 frames per second, driven by a
-// script, recording every observable event as a JSON line.
+// Runs the game from launch on a virtual frame clock, driven by a script, recording every
+// observable event as a JSON line. While a runner lives, its engine is the bound one.
 #pragma once
 
 #include <cstdio>
@@ -11,9 +11,11 @@
 #include "app/application.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/engine.h"
+#include "engine/frame_clock.h"
 #include "engine/settings.h"
 #include "engine/text_label.h"
 #include "engine/texture_cache.h"
+#include "helping_hand.h"
 #include "script.h"
 
 namespace sim {
@@ -26,6 +28,8 @@ struct Options {
     // Saved integers written before launch, as an earlier run would have left them (tests).
     std::vector<std::pair<std::string, int>> presetInts;
     std::FILE* out = stdout;
+    // The front ends' assists: the helping hand, told as "hand" lines (off: the game alone).
+    bool assists = false;
 };
 
 class Runner {
@@ -48,7 +52,7 @@ public:
     void up(eng::Vec2 p);
     void drag(eng::Vec2 from, eng::Vec2 to, long moves);
     bool finished() const { return engine_->ended(); }
-    double time() const { return static_cast<double>(frame_) / 60.0; }
+    double time() const { return clock_.time(); }
 
     // Writes every input and frame from now on as script lines into `script`, so that the
     // same play can be replayed, for example in the window.
@@ -60,6 +64,10 @@ public:
     eng::headless::EventLog& log() { return log_; }
     eng::headless::RecordingAds& ads() { return ads_; }
     FurbishApp& app() { return app_; }
+    // The helping hand, with --assists (else null).
+    const assist::HelpingHand* hand() const { return hand_.get(); }
+    // The stages this player has finished, as the hand knows them (kept in memory).
+    assist::StageRecord& stageRecord() { return stages_; }
 
 private:
     bool apply(const Command& c, std::string* error);
@@ -76,11 +84,17 @@ private:
     std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::EngineScope> scope_;
     FurbishApp app_;
-    long frame_ = 0;
+    eng::FrameClock clock_;
     std::string* record_ = nullptr;
     long recordedFrames_ = 0;
     void recordTouch(const char* what, eng::Vec2 p);
+    void touched();
+    void tell(assist::HelpingHand::Change change);
+
+    assist::StageRecord stages_;
+    std::unique_ptr<assist::HelpingHand> hand_;
 };
 
 // The asset pack built beside the runner, if it exists.
