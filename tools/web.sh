@@ -75,7 +75,10 @@ run_tests() {
     node_modules
     # The native window's pictures of the same script, to compare the page's with.
     cmake --build --preset release -j "$jobs" --target furbish furbish-sim
-    node --test --test-concurrency=1 tests/web/
+    # One test file at a time where this Node.js can say so: each starts its own Chromium.
+    local one=()
+    node --test-concurrency=1 -e 0 2>/dev/null && one=(--test-concurrency=1)
+    node --test "${one[@]}" tests/web/*.test.mjs
 }
 
 case "${1:-}" in

@@ -13,7 +13,6 @@
 #include "app/scene_directory.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
-#include "engine/backends/sdl/fixed_steps.h"
 #include "engine/backends/sdl/one_touch.h"
 #include "engine/backends/sdl/panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
@@ -25,6 +24,7 @@
 #include "engine/backends/web/saved_folder.h"
 #include "engine/backends/web/saving_vfs.h"
 #include "engine/engine.h"
+#include "engine/frame_clock.h"
 #include "engine/input.h"
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
@@ -41,7 +41,10 @@ constexpr const char* kCannotSave =
     "For grown-ups: this browser is not letting Furbish save right now (its storage is full or switched off). "
     "The game goes on, and progress is saved as soon as there is room.";
 
-long frameAt(double seconds) { return std::lround(seconds * 60.0); }
+// As the window: longer stalls (a tab brought back, a busy device) are dropped rather than
+// caught up, and one animation frame runs at most a few steps.
+constexpr double kLongestGap = 0.25;
+constexpr int kMostStepsPerFrame = 8;
 
 // What the page sees of the game, refreshed after every animation frame.
 EM_JS(void, furbish_publish, (long frame, const char* scene, int held, int through, int refusing, int pendingReports,
@@ -81,7 +84,7 @@ struct Report {
 class BrowserGame {
 public:
     explicit BrowserGame(PageOptions options) : options_(std::move(options)) {
-        for (double s : options_.holds) holds_.push_back(frameAt(s));
+        for (double s : options_.holds) holds_.push_back(clock_.framesFor(s));
         std::sort(holds_.begin(), holds_.end());
     }
 
@@ -93,7 +96,7 @@ public:
 
     bool play(const std::vector<sim::Command>& script, int speed) {
         if (!player_) return false;
-        player_->add(window::layOut(script), frame_);
+        player_->add(window::layOut(script, clock_), clock_.frame());
         speed_ = std::max(1, speed);
         scripted_ = true;
         return true;
@@ -112,7 +115,7 @@ private:
             fail("unknown scene \"" + options_.start + "\"");
             return;
         }
-        app_->launched(options_.start.empty() ? nullptr : createSceneNamed(options_.start));
+        app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
         if (!options_.script.empty()) play(options_.script, options_.speed);
         eng::web::listenToPage({[this](bool shown) { pageShown(shown); }, [this] { backKey(); }});
         away_ = !eng::web::pageShown();
@@ -147,8 +150,9 @@ private:
             platform_, window::PanelSettings{.adLoadDelay = 1.0, .parentalGate = options_.parentalGate, .gateSeed = seed});
         panels_->cover().covered = [this] { syncLifecycle(); };
         panels_->cover().uncovered = [this] { syncLifecycle(); };
-        engine_ = std::make_unique<eng::Engine>(
-            eng::Services{textures_.get(), measurer_.get(), sound_.get(), store_.get(), &panels_->gate(), &panels_->ads()});
+        engine_ = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
+            {textures_.get(), measurer_.get(), sound_.get(), store_.get(), &panels_->gate(), &panels_->ads()}));
+        scope_ = std::make_unique<eng::EngineScope>(*engine_);
         engine_->connectVideoSource(&panels_->video());
         engine_->setObserver(&observer_);
         app_ = std::make_unique<FurbishApp>();
@@ -175,8 +179,16 @@ private:
             store_->flush();
             releaseReports();
         }
-        const int steps = scripted_ ? (held_ ? 0 : speed_) : clock_.advance(elapsed);
-        for (int i = 0; i < steps && !held_ && !engine_->ended(); ++i) step();
+        if (scripted_) {
+            for (int i = 0; i < speed_ && !held_ && !engine_->ended(); ++i) step();
+        } else {
+            clock_.addRealTime(elapsed, kLongestGap);
+            for (int i = 0; clock_.frameDue() && i < kMostStepsPerFrame && !engine_->ended(); ++i) {
+                step();
+                clock_.takeFrame();
+            }
+            clock_.dropBacklog();
+        }
         const double t1 = eng::web::pageNowMs();
         drawer_->draw(*engine_);
         panels_->draw(*painter_);
@@ -192,15 +204,15 @@ private:
 
     void step() {
         std::string error;
-        if (!player_->applyDue(frame_, error)) {
+        if (!player_->applyDue(clock_.frame(), error)) {
             std::fprintf(stderr, "furbish: %s\n", error.c_str());
             fail(error);
         }
         if (engine_->ended()) return;
-        panels_->advance(eng::sdl::FixedSteps::kStep);
-        engine_->tick(eng::sdl::FixedSteps::kStep);
-        ++frame_;
-        while (!holds_.empty() && holds_.front() <= frame_) {
+        panels_->advance(clock_.frameSeconds());
+        engine_->tick(clock_.frameSeconds());
+        clock_.count();
+        while (!holds_.empty() && holds_.front() <= clock_.frame()) {
             holds_.pop_front();
             held_ = true;
         }
@@ -208,8 +220,8 @@ private:
 
     void publish(bool drawn) {
         const eng::Scene* scene = engine_ ? engine_->runningScene() : nullptr;
-        furbish_publish(frame_, scene ? scene->name().c_str() : "", held_ ? 1 : 0,
-                        player_ && scripted_ && player_->through(frame_) ? 1 : 0, folder_->refusing() ? 1 : 0,
+        furbish_publish(clock_.frame(), scene ? scene->name().c_str() : "", held_ ? 1 : 0,
+                        player_ && scripted_ && player_->through(clock_.frame()) ? 1 : 0, folder_->refusing() ? 1 : 0,
                         static_cast<int>(reports_.size()), drawn ? 1 : 0);
     }
 
@@ -251,7 +263,7 @@ private:
         if (background) {
             app_->enteredBackground();
         } else {
-            clock_.reset();
+            clock_.dropBacklog();
             app_->enteredForeground();
         }
     }
@@ -259,7 +271,7 @@ private:
     void report(const std::string& key, std::int64_t value, bool isBool) {
         std::string line;
         reportLog_.captureInto(&line);
-        reportLog_.setTime(static_cast<double>(frame_) / 60.0);
+        reportLog_.setTime(clock_.time());
         auto j = reportLog_.begin("set").key("key").str(key).key("value");
         if (isBool) j.boolean(value != 0);
         else j.integer(value);
@@ -288,14 +300,13 @@ private:
 
     PageOptions options_;
     std::deque<long> holds_;
-    long frame_ = 0;
     int speed_ = 1;
     bool scripted_ = false;
     bool held_ = false;
     bool away_ = false;
     bool scriptAway_ = false;
     bool background_ = false;
-    eng::sdl::FixedSteps clock_;
+    eng::FrameClock clock_{FurbishApp::kFramesPerSecond};
     eng::sdl::OneTouch touch_;
     eng::headless::EventLog log_{stdout};
     eng::headless::RecordingObserver observer_{log_};
@@ -314,6 +325,7 @@ private:
     eng::web::BrowserPlatform platform_;
     std::unique_ptr<window::PlatformPanels> panels_;
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::EngineScope> scope_;
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<eng::sdl::PanelPainter> painter_;

@@ -18,7 +18,7 @@ void ScriptPlayer::add(const Timeline& timeline, long frame) {
 }
 
 bool ScriptPlayer::applyDue(long frame, std::string& error) {
-    log_.setTime(static_cast<double>(frame) / 60.0);
+    log_.setTime(static_cast<double>(frame) * engine_.frameSeconds());
     while (next_ < timeline_.steps.size() && timeline_.steps[next_].frame <= frame && !engine_.ended()) {
         if (apply(timeline_.steps[next_++].command, error)) continue;
         next_ = timeline_.steps.size();
