@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "app/application.h"
 #include "app/scene_directory.h"
+#include "bridge/private_message.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
 #include "engine/backends/sdl/one_touch.h"
@@ -48,9 +50,10 @@ constexpr int kMostStepsPerFrame = 8;
 
 // What the page sees of the game, refreshed after every animation frame.
 EM_JS(void, furbish_publish, (long frame, const char* scene, int held, int through, int refusing, int pendingReports,
-                              int drawn),
+                              int drawn, int musicPaused),
       {
           const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
+          s.musicPaused = !!musicPaused;
           s.frame = frame;
           s.scene = UTF8ToString(scene);
           s.held = !!held;
@@ -155,6 +158,13 @@ private:
         scope_ = std::make_unique<eng::EngineScope>(*engine_);
         engine_->connectVideoSource(&panels_->video());
         engine_->setObserver(&observer_);
+        // The page's event lines tell the game's commands, as the headless runner's do.
+        setCommandObserver([this](std::string_view text) {
+            log_.setTime(clock_.time());
+            log_.begin("command").key("text").str(text);
+            log_.emit();
+            std::fflush(stdout);
+        });
         app_ = std::make_unique<FurbishApp>();
         drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
         painter_ = std::make_unique<eng::sdl::PanelPainter>(renderer_.get(), *fonts_);
@@ -222,7 +232,7 @@ private:
         const eng::Scene* scene = engine_ ? engine_->runningScene() : nullptr;
         furbish_publish(clock_.frame(), scene ? scene->name().c_str() : "", held_ ? 1 : 0,
                         player_ && scripted_ && player_->through(clock_.frame()) ? 1 : 0, folder_->refusing() ? 1 : 0,
-                        static_cast<int>(reports_.size()), drawn ? 1 : 0);
+                        static_cast<int>(reports_.size()), drawn ? 1 : 0, Mix_PausedMusic());
     }
 
     void handle(const SDL_Event& e) {
@@ -248,9 +258,11 @@ private:
         if (engine_) panels_->keyUp(*engine_, eng::kKeyBack);
     }
 
+    // No animation frames come while the tab is hidden: the page hears of it from here.
     void pageShown(bool shown) {
         away_ = !shown;
         syncLifecycle();
+        publish(false);
     }
 
     // The game is in the foreground only while the tab is shown, no panel covers it and the

@@ -44,13 +44,13 @@ export async function startServer(dir = page_dir, extra = null) {
   };
 }
 
-export async function launchBrowser({extraArgs = []} = {}) {
+export async function launchBrowser({extraArgs = [], autoplay = true} = {}) {
   const profile = mkdtempSync(join(tmpdir(), "furbish-chromium-"));
   const args = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
-    // Audio may start without a gesture in tests; the page still unlocks it on the first touch.
-    "--autoplay-policy=no-user-gesture-required",
+    // Audio may start without a gesture in most tests; one checks the first touch unlocks it.
+    ...(autoplay ? ["--autoplay-policy=no-user-gesture-required"] : []),
     ...extraArgs,
   ];
   // Chromium's sandbox refuses to run as root; elsewhere it stays on.

@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include "engine/warnings.h"
+#include "web_address.h"
+
 namespace eng::web {
 
 namespace {
@@ -49,7 +52,14 @@ void showGrownUpNote(bool shown, const std::string& text) { furbish_show_note(sh
 
 double pageNowMs() { return emscripten_get_now(); }
 
-void BrowserPlatform::openUrl(const std::string& url) { furbish_open_in_new_tab(url.c_str()); }
+void BrowserPlatform::openUrl(const std::string& url) {
+    const auto address = webAddressFor(url);
+    if (!address) {
+        warnOnce("web-link:" + url, "a link the browser cannot open safely was not opened: " + url);
+        return;
+    }
+    furbish_open_in_new_tab(address->c_str());
+}
 
 }  // namespace eng::web
 
