@@ -18,8 +18,10 @@ export async function startServer(dir = page_dir, extra = null) {
   const pageFiles = serveFolder(dir);
   const extraFiles = extra ? serveFolder(extra) : null;
   const requests = [];
+  const sent = {bytes: 0};
   const server = createServer((request, response) => {
     requests.push(request.url);
+    response.on("finish", () => { sent.bytes += Number(response.getHeader("content-length") ?? 0); });
     if (extraFiles && request.url.startsWith("/test-files/")) {
       request.url = request.url.slice("/test-files".length);
       return extraFiles(request, response);
@@ -36,6 +38,7 @@ export async function startServer(dir = page_dir, extra = null) {
   return {
     url,
     requests,
+    sent,
     // Cuts the network: the server stops and open connections drop.
     close: () => new Promise((done) => {
       for (const s of sockets) s.destroy();

@@ -42,11 +42,18 @@ export function serveFolder(folder, {onRequest} = {}) {
     try {
       if ((await stat(file)).isDirectory()) file = join(file, "index.html");
       const info = await stat(file);
-      response.writeHead(200, {
-        "Content-Type": TYPES[extname(file)] ?? "application/octet-stream",
-        "Content-Length": info.size,
-        "Cache-Control": "no-cache",
-      });
+      // Revalidated on every use (no-cache) and answered "not modified" while unchanged, so a
+      // service worker filling its cache right after the first load fetches nothing twice.
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
+      const headers = {"Cache-Control": "no-cache", ETag: tag};
+      if (request.headers["if-none-match"] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      for (const [name, value] of Object.entries(headers)) response.setHeader(name, value);
+      response.setHeader("Content-Type", TYPES[extname(file)] ?? "application/octet-stream");
+      response.setHeader("Content-Length", info.size);
+      response.writeHead(200);
       if (request.method === "HEAD") return response.end();
       createReadStream(file).pipe(response);
     } catch {
