@@ -31,9 +31,9 @@ build() {
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
         -DCMAKE_C_FLAGS="-sUSE_SDL=0" -DCMAKE_CXX_FLAGS="-sUSE_SDL=0" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH=/ \
-        -DFURBISH_WERROR=ON -DFURBISH_ASSETS=OFF -DFURBISH_BENCH=OFF -DBUILD_TESTING=OFF \
+        -DFURBISH_WERROR=ON -DFURBISH_ASSETS=OFF -DFURBISH_BENCH=ON -DBUILD_TESTING=OFF \
         -DFURBISH_WEB_PACK="$root/build/release/assets/data" >/dev/null
-    cmake --build build/web-cmake -j "$jobs" --target furbish-web
+    cmake --build build/web-cmake -j "$jobs" --target furbish-web furbish-bench-w1-web
     lay_out
     echo "Built the page into build/web/ ($(du -sh build/web | cut -f1))"
 }
@@ -52,6 +52,10 @@ lay_out() {
     version="$(cd "$out.new" && cat "${files[@]}" | sha256sum | cut -c1-16)"
     local list; list="$(printf '"./%s", ' "${files[@]}")"
     sed -e "s|@VERSION@|$version|" -e "s|@FILES@|\"./\", ${list%, }|" apps/web/service-worker.js >"$out.new/service-worker.js"
+    # W1's logic mode for the browser, beside the page (not part of it, nor of its cache).
+    mkdir -p "$out.new/w1"
+    cp build/web-cmake/bench/w1.js build/web-cmake/bench/w1.wasm build/web-cmake/bench/w1.data bench/w1_web.html "$out.new/w1/"
+    mv "$out.new/w1/w1_web.html" "$out.new/w1/w1.html"
     rm -rf "$out" && mv "$out.new" "$out"
 }
 
