@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/application.h"
+#include "engine/backends/headless/estimated_text.h"
 #include "engine/backends/headless/event_log.h"
+#include "engine/backends/headless/header_image_loader.h"
 #include "engine/engine.h"
 #include "engine/frame_clock.h"
 #include "engine/settings.h"
@@ -23,6 +25,9 @@ namespace sim {
 struct Options {
     std::string dataDir;       // empty: no files, placeholders
     std::string settingsPath;  // empty: a fresh temporary store, deleted afterwards
+    // A path the user named is refused unless it is a store of ours; the game's own folder
+    // keeps a damaged file aside instead.
+    eng::SettingsStore::Place settingsPlace = eng::SettingsStore::Place::Named;
     std::optional<unsigned> seed;
     std::string start;  // a scene to run in place of the splash
     // Saved integers written before launch, as an earlier run would have left them (tests).
@@ -37,7 +42,8 @@ public:
     explicit Runner(Options options);
     ~Runner();
 
-    // Launches the game. False (with a message) when the start scene is unknown.
+    // Launches the game. False (with a message) when the start scene is unknown, or when the
+    // settings file is refused or in use by another game.
     bool launch(std::string* error = nullptr);
     // Runs the commands; returns the exit status: 0 at the end, the game's status when it
     // ends the process, 2 on a command that cannot be carried out (message in `error`).
@@ -79,8 +85,8 @@ private:
     eng::headless::RecordingPlatform platform_;
     eng::headless::RecordingAds ads_;
     eng::headless::RecordingObserver observer_;
-    eng::HeaderImageLoader loader_;
-    eng::TextMeasurer measurer_;
+    eng::headless::HeaderImageLoader loader_;
+    eng::headless::EstimatedText measurer_;
     std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::Engine> engine_;

@@ -16,7 +16,6 @@
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
 #include "engine/backends/sdl/one_touch.h"
-#include "engine/backends/sdl/panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
@@ -31,6 +30,7 @@
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
 #include "frame_stats.h"
+#include "panel_painter.h"
 #include "platform_panels.h"
 #include "script_player.h"
 #include "script_timeline.h"
@@ -78,7 +78,6 @@ struct RendererDeleter {
 };
 
 // A store report ("set" line) waits until the save holding its commit is done.
-constexpr long kNotCommitted = -1;
 struct Report {
     long save;
     std::string line;
@@ -147,6 +146,15 @@ private:
         sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
         store_ = std::make_unique<eng::SettingsStore>(options_.savedFolder + "/settings.db");
         store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) { report(key, value, isBool); };
+        // A write held in memory is told at once as held (the runner's "held" line).
+        store_->onHeld = [this](const std::string& key, std::int64_t value, bool isBool) {
+            log_.setTime(clock_.time());
+            auto j = log_.begin("held").key("key").str(key).key("value");
+            if (isBool) j.boolean(value != 0);
+            else j.integer(value);
+            log_.emit();
+            std::fflush(stdout);
+        };
         // Scripted runs ask the same questions every time, so their answers can be scripted.
         const std::uint32_t seed = options_.script.empty() ? static_cast<std::uint32_t>(eng::web::pageNowMs()) : 1u;
         panels_ = std::make_unique<window::PlatformPanels>(
@@ -167,7 +175,7 @@ private:
         });
         app_ = std::make_unique<FurbishApp>();
         drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
-        painter_ = std::make_unique<eng::sdl::PanelPainter>(renderer_.get(), *fonts_);
+        painter_ = std::make_unique<window::PanelPainter>(renderer_.get(), *fonts_);
         player_ = std::make_unique<window::ScriptPlayer>(*panels_, *engine_, *store_, log_, [this](bool away) {
             scriptAway_ = away;
             syncLifecycle();
@@ -185,10 +193,7 @@ private:
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
         folder_->retryDue(t0 / 1000.0);
-        if (!store_->writing() && !folder_->refusing()) {
-            store_->flush();
-            releaseReports();
-        }
+        showNote();
         if (scripted_) {
             for (int i = 0; i < speed_ && !held_ && !engine_->ended(); ++i) step();
         } else {
@@ -288,16 +293,13 @@ private:
         if (isBool) j.boolean(value != 0);
         else j.integer(value);
         reportLog_.emit();
-        // A write the store holds in memory is on no save yet: its number comes once it commits.
-        reports_.push_back({store_->writing() ? folder_->requested() : kNotCommitted, std::move(line)});
+        // Told once committed: the save its sync asked for is the last one requested.
+        reports_.push_back({folder_->requested(), std::move(line)});
         releaseReports();
     }
 
     void releaseReports() {
-        if (store_->writing())
-            for (Report& r : reports_)
-                if (r.save == kNotCommitted) r.save = folder_->requested();
-        while (!reports_.empty() && reports_.front().save != kNotCommitted && reports_.front().save <= folder_->saved()) {
+        while (!reports_.empty() && reports_.front().save <= folder_->saved()) {
             std::fputs(reports_.front().line.c_str(), stdout);
             reports_.pop_front();
         }
@@ -306,7 +308,9 @@ private:
     }
 
     void showNote() {
-        const bool cannot = folder_->refusing() || (store_ && !store_->writing());
+        const bool cannot = folder_->refusing() || (store_ && !store_->saving());
+        if (cannot == noteShown_) return;
+        noteShown_ = cannot;
         eng::web::showGrownUpNote(cannot, kCannotSave);
     }
 
@@ -318,6 +322,7 @@ private:
     bool away_ = false;
     bool scriptAway_ = false;
     bool background_ = false;
+    bool noteShown_ = false;
     eng::FrameClock clock_{FurbishApp::kFramesPerSecond};
     eng::sdl::OneTouch touch_;
     eng::headless::EventLog log_{stdout};
@@ -340,7 +345,7 @@ private:
     std::unique_ptr<eng::EngineScope> scope_;
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
-    std::unique_ptr<eng::sdl::PanelPainter> painter_;
+    std::unique_ptr<window::PanelPainter> painter_;
     std::unique_ptr<window::ScriptPlayer> player_;
     std::unique_ptr<window::FrameStats> stats_ = window::FrameStats::fromEnvironment();
 };

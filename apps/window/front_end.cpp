@@ -16,7 +16,7 @@
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
 #include "engine/backends/sdl/one_touch.h"
-#include "engine/backends/sdl/panel_painter.h"
+#include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
@@ -88,6 +88,7 @@ public:
     int run();
 
 private:
+    bool openStore();
     bool open();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
@@ -96,6 +97,7 @@ private:
     void toForeground();
     void syncLifecycle();
     void drawFrame();
+    void drawNotSavingNote();
 
     void catchUp(Uint64& last);
     void stepFrame();
@@ -137,7 +139,7 @@ private:
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
-    std::unique_ptr<eng::sdl::PanelPainter> painter_;
+    std::unique_ptr<window::PanelPainter> painter_;
     std::unique_ptr<ScriptPlayer> player_;
 };
 
@@ -146,6 +148,18 @@ FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& scri
     std::stable_sort(shots_.begin(), shots_.end(), [this](const Screenshot& a, const Screenshot& b) {
         return clock_.framesFor(a.seconds) < clock_.framesFor(b.seconds);
     });
+}
+
+// Before any window: a settings file that is refused or held by another game ends the run.
+bool FrontEnd::openStore() {
+    using Store = eng::SettingsStore;
+    const bool named = !options_.settingsPath.empty();
+    store_ = std::make_unique<Store>(named ? options_.settingsPath : Store::defaultPath("furbish"),
+                                     Store::Setup{.place = named ? Store::Place::Named : Store::Place::Own, .sole = true});
+    const auto status = store_->status();
+    if (status != Store::Status::Refused && status != Store::Status::InUse) return true;
+    std::fprintf(stderr, "furbish: %s\n", store_->problem().c_str());
+    return false;
 }
 
 bool FrontEnd::open() {
@@ -181,8 +195,6 @@ bool FrontEnd::open() {
     fonts_ = std::make_unique<eng::sdl::FontBook>(options_.dataDir);
     measurer_ = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts_);
     sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
-    store_ = std::make_unique<eng::SettingsStore>(options_.settingsPath.empty() ? eng::SettingsStore::defaultPath()
-                                                                                 : options_.settingsPath);
     // Scripted runs ask the same questions every time, so their answers can be scripted.
     const std::uint32_t seed = options_.scripted() ? 1u : std::random_device{}();
     panels_ = std::make_unique<PlatformPanels>(
@@ -196,7 +208,7 @@ bool FrontEnd::open() {
     app_ = std::make_unique<FurbishApp>();
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
     drawer_->setIncremental(true);
-    painter_ = std::make_unique<eng::sdl::PanelPainter>(renderer_.get(), *fonts_);
+    painter_ = std::make_unique<window::PanelPainter>(renderer_.get(), *fonts_);
     player_ = std::make_unique<ScriptPlayer>(*panels_, *engine_, *store_, log_, [this](bool away) {
         away_ = away;
         syncLifecycle();
@@ -213,6 +225,7 @@ int FrontEnd::run() {
         std::fprintf(stderr, "furbish: unknown scene \"%s\"; one of:%s\n", options_.start.c_str(), known.c_str());
         return 2;
     }
+    if (!openStore()) return 2;
     if (!open()) return 1;
     // Scenes are built once the engine they run in exists.
     app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
@@ -272,6 +285,14 @@ void FrontEnd::pace(Uint64 loopStart) const {
 void FrontEnd::drawFrame() {
     drawer_->draw(*engine_);
     panels_->draw(*painter_);
+    if (!store_->saving()) drawNotSavingNote();
+}
+
+// For a grown-up: small, in a corner, over whatever the game shows.
+void FrontEnd::drawNotSavingNote() {
+    painter_->begin();
+    painter_->fill({4, 4, 188, 18}, eng::kBlack, 110);
+    painter_->text("Progress is not being saved", {98, 13}, 11, eng::kWhite);
 }
 
 void FrontEnd::stepFrame() {
