@@ -272,7 +272,7 @@ struct Drawn {
     std::unique_ptr<eng::TextureCache> textures;
     std::unique_ptr<eng::sdl::FontBook> fonts;
     std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::SilentSound sound;
+    eng::headless::SilentSound sound;
     eng::SettingsStore store{":memory:"};
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
