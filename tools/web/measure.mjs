@@ -75,7 +75,8 @@ async function frames(script) {
     const browser = await launchBrowser();
     const {page} = await openPage(browser);
     await page.goto(server.url + `?script=test-files/${basename(script)}&speed=1&stats=1`);
-    await waitForState(page, "(s) => s.through", 3600 * 1000);
+    // A real-time game takes minutes: look once a second.
+    while (!(await page.evaluate(() => window.furbish.state().through))) await new Promise((r) => setTimeout(r, 1000));
     console.log(await page.evaluate(() => window.furbish.frameStats()));
     await browser.close();
   }
