@@ -201,25 +201,14 @@ void paintItem(cairo_t* cr, int category, int v) {
     }
 }
 
-// Offset from an item's anchor to the middle of its drawing, and a scale for icons.
-constexpr double kIconCentre[5] = {38, -20, 5, 18, 10};
-constexpr double kIconScale[5] = {0.7, 0.7, 0.8, 1.3, 0.62};
-
-void icon(cairo_t* cr, int category, int v, double cx, double cy, double size) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, kIconScale[category] * size / 84.0, -kIconScale[category] * size / 84.0);
-    cairo_translate(cr, 0, -kIconCentre[category]);
-    if (category == 3) {
-        cairo_translate(cr, 0, -12);
-        shoe(cr, v);
-        cairo_translate(cr, 8, 24);
-        cairo_scale(cr, 0.9, 0.9);
-        shoe(cr, v);
-    } else {
-        paintItem(cr, category, v);
-    }
-    cairo_restore(cr);
+// The item's icon, drawn in design space: the pair of shoes for the shoes.
+void iconDrawing(cairo_t* cr, int category, int v) {
+    cairo_translate(cr, kDesignW / 2.0, kDesignH / 2.0);
+    if (category != 3) return paintItem(cr, category, v);
+    shoe(cr, v);
+    cairo_translate(cr, 14, -18);
+    cairo_scale(cr, 0.9, 0.9);
+    shoe(cr, v);
 }
 
 void worn(const std::string& dir, int animal, int category, const std::string& stem) {
@@ -249,7 +238,7 @@ void thumbnail(const std::string& path, int category, int v) {
     writePicture(path, 84, 84, [=](cairo_t* cr) {
         roundRect(cr, 3, 3, 78, 78, 16);
         fillStroke(cr, {1.0, 0.97, 0.9}, 4, {0.55, 0.35, 0.6});
-        icon(cr, category, v, 42, 42, 84);
+        paintFitted(cr, 12, 12, 60, 60, [=](cairo_t* c) { iconDrawing(c, category, v); });
     });
 }
 
@@ -259,7 +248,7 @@ void categoryButton(const std::string& path, int category) {
         fillStroke(cr, {0.55, 0.35, 0.75}, 5, {0.98, 0.9, 1.0});
         ellipse(cr, 46, 46, 33, 33);
         fill(cr, {0.7, 0.5, 0.9});
-        icon(cr, category, 0, 46, 46, 80);
+        paintFitted(cr, 21, 21, 50, 50, [=](cairo_t* c) { iconDrawing(c, category, 0); });
     });
 }
 

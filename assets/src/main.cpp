@@ -7,10 +7,12 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "animals.h"
 #include "contact_sheet.h"
+#include "cutout_sizes.h"
 #include "items.h"
 #include "paint.h"
 #include "particles.h"
@@ -39,9 +41,18 @@ void writeFonts(const fs::path& out, const fs::path& fontDir) {
            "Arial = f_FreeSans.otf\n";
 }
 
+const gen::CutoutSize& sizeOf(const std::string& file) {
+    for (const gen::CutoutSize& s : gen::kCutoutSizes)
+        if (file == s.file) return s;
+    throw std::runtime_error("no size for " + file);
+}
+
 void writeAnimals(const std::string& dir) {
     for (int a = 1; a <= 6; ++a) {
-        for (const gen::Layer& l : gen::animalLayers(a)) gen::writeCutout(dir + "/" + l.file, l.x, l.y, l.paint);
+        for (const gen::Layer& l : gen::animalLayers(a)) {
+            const gen::CutoutSize& s = sizeOf(l.file);
+            gen::writeCutout(dir + "/" + l.file, l.x, l.y, l.paint, s.w, s.h);
+        }
     }
 }
 
