@@ -236,6 +236,9 @@ public:
         calls_ = std::any_of(steps_.begin(), steps_.end(), [](const ActionPtr& a) { return a->callsBack(); });
     }
     bool callsBack() const override { return calls_; }
+    // Only a plain sequence (one round) takes a loop's rounds in place: a sequence that
+    // already loops keeps its own count and is wrapped, so loops of loops multiply.
+    bool takesRounds() const { return times_ == 1; }
     void setRounds(int times) { times_ = times; }
     void start(Node&) override {
         index_ = 0;
@@ -253,7 +256,7 @@ public:
 
 private:
     [[gnu::noinline]] bool stepOn(Node& n, double& dt) {
-        const auto epoch = n.actionEpoch();
+        const auto epoch = detail::ActionEpoch::of(n);
         if (steps_.empty() || times_ == 0) return true;
         for (;;) {
             const double before = dt;
@@ -267,7 +270,7 @@ private:
                 }
                 if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
                 running_ = nullptr;
-                if (calls_ && n.actionEpoch() != epoch) return true;  // a call-back stopped us
+                if (calls_ && detail::ActionEpoch::of(n) != epoch) return true;  // a call-back stopped us
                 ++index_;
                 started_ = false;
             }
@@ -298,7 +301,7 @@ public:
         for (const auto& p : parts_) p->start(n);
     }
     bool step(Node& n, double& dt) override {
-        const auto epoch = n.actionEpoch();
+        const auto epoch = detail::ActionEpoch::of(n);
         char* done = parts_.flags();
         double left = dt;
         bool all = true;
@@ -306,7 +309,7 @@ public:
             if (done[i]) continue;
             double mine = dt;
             done[i] = parts_[i].step(n, mine);
-            if (n.actionEpoch() != epoch) return true;
+            if (detail::ActionEpoch::of(n) != epoch) return true;
             if (done[i]) left = std::min(left, mine);
             else all = false;
         }
@@ -327,11 +330,11 @@ public:
         if (times_ != 0) body_->start(n);
     }
     bool step(Node& n, double& dt) override {
-        const auto epoch = n.actionEpoch();
+        const auto epoch = detail::ActionEpoch::of(n);
         while (times_ < 0 || count_ < times_) {
             const double before = dt;
             if (!body_->step(n, dt)) return false;
-            if (calls_ && n.actionEpoch() != epoch) return true;
+            if (calls_ && detail::ActionEpoch::of(n) != epoch) return true;
             ++count_;
             if (times_ >= 0 && count_ >= times_) return true;
             body_->start(n);
@@ -363,20 +366,21 @@ ActionPtr detail::togetherOf(ActionPtr* items, std::size_t n) { return std::make
 
 void* Action::operator new(std::size_t size) { return pool().take(size); }
 void Action::operator delete(void* p, std::size_t size) noexcept { pool().give(p, size); }
-ActionPtr repeat(int times, ActionPtr body) {
-    if (auto* seq = dynamic_cast<Sequence*>(body.get())) {
-        seq->setRounds(std::max(0, times));
+namespace {
+
+// `rounds` of `body` (negative: forever). A loop of a plain sequence is that sequence with
+// its round count set, sparing a wrapper in the commonest loop.
+ActionPtr loop(int rounds, ActionPtr body) {
+    if (auto* seq = dynamic_cast<Sequence*>(body.get()); seq && seq->takesRounds()) {
+        seq->setRounds(rounds);
         return body;
     }
-    return std::make_unique<Repeat>(std::max(0, times), std::move(body));
+    return std::make_unique<Repeat>(rounds, std::move(body));
 }
 
-ActionPtr forever(ActionPtr body) {
-    if (auto* seq = dynamic_cast<Sequence*>(body.get())) {
-        seq->setRounds(-1);
-        return body;
-    }
-    return std::make_unique<Repeat>(-1, std::move(body));
-}
+}  // namespace
+
+ActionPtr repeat(int times, ActionPtr body) { return loop(std::max(0, times), std::move(body)); }
+ActionPtr forever(ActionPtr body) { return loop(-1, std::move(body)); }
 
 }  // namespace eng

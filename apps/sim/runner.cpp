@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/scene_directory.h"
 #include "bridge/private_message.h"
+#include "engine/warnings.h"
 #include "state_commands.h"
 
 namespace sim {
@@ -16,14 +18,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// $TMPDIR when it names a folder, else /tmp; a store in memory when neither takes a file.
 std::string makeTempPath() {
-    std::string pattern = (fs::temp_directory_path() / "furbish-sim-XXXXXX").string();
+    std::string folder = "/tmp";
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) {
+        std::error_code ec;
+        if (fs::is_directory(tmp, ec)) folder = tmp;
+        else eng::warn(std::string("TMPDIR \"") + tmp + "\" is not a folder; using /tmp");
+    }
+    std::string pattern = folder + "/furbish-sim-XXXXXX";
     const int fd = mkstemp(pattern.data());
-    if (fd >= 0) close(fd);
-    return pattern;
+    if (fd >= 0) {
+        close(fd);
+        return pattern;
+    }
+    eng::warn("no temporary settings file can be made in " + folder + "; keeping settings in memory");
+    return ":memory:";
 }
 
 void removeStore(const std::string& path) {
+    if (path == ":memory:") return;
     std::error_code ec;
     for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(path + side, ec);
 }
@@ -36,21 +50,30 @@ Runner::Runner(Options options)
       sound_(log_),
       platform_(log_),
       ads_(log_),
-      observer_(log_) {
+      observer_(log_),
+      clock_(FurbishApp::kFramesPerSecond) {
     const bool temporary = options_.settingsPath.empty();
     if (temporary) tempPath_ = makeTempPath();
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, loader_);
-    store_ = std::make_unique<eng::SettingsStore>(temporary ? tempPath_ : options_.settingsPath,
-                                                  temporary ? eng::SettingsStore::Sync::Normal : eng::SettingsStore::Sync::Full);
+    using Store = eng::SettingsStore;
+    store_ = std::make_unique<Store>(temporary ? tempPath_ : options_.settingsPath,
+                                     temporary ? Store::Setup{.sync = Store::Sync::Normal}
+                                               : Store::Setup{.place = options_.settingsPlace, .sole = true});
     for (const auto& [key, value] : options_.presetInts) store_->setInt(key, value);
-    store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) {
-        auto j = log_.begin("set").key("key").str(key).key("value");
+    // "set" once a write is in the file; "held" while it waits in memory for the file.
+    auto tell = [this](const char* ev, const std::string& key, std::int64_t value, bool isBool) {
+        auto j = log_.begin(ev).key("key").str(key).key("value");
         if (isBool) j.boolean(value != 0);
         else j.integer(value);
         log_.emit();
     };
-    engine_ = std::make_unique<eng::Engine>(eng::Services{textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_});
+    store_->onWrite = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("set", key, value, isBool); };
+    store_->onHeld = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("held", key, value, isBool); };
+    engine_ = std::make_unique<eng::Engine>(
+        FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
+    scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->setObserver(&observer_);
+    if (options_.assists) hand_ = std::make_unique<assist::HelpingHand>(stages_);
     setCommandObserver([this](std::string_view text) {
         log_.begin("command").key("text").str(text);
         log_.emit();
@@ -59,12 +82,17 @@ Runner::Runner(Options options)
 
 Runner::~Runner() {
     setCommandObserver(nullptr);
+    scope_.reset();
     engine_.reset();
     store_.reset();
     if (!tempPath_.empty()) removeStore(tempPath_);
 }
 
 bool Runner::launch(std::string* error) {
+    if (const auto st = store_->status(); st == eng::SettingsStore::Status::Refused || st == eng::SettingsStore::Status::InUse) {
+        if (error) *error = store_->problem();
+        return false;
+    }
     if (options_.seed) std::srand(*options_.seed);
     std::unique_ptr<eng::Scene> first;
     if (!options_.start.empty()) {
@@ -77,7 +105,7 @@ bool Runner::launch(std::string* error) {
             return false;
         }
     }
-    app_.launched(std::move(first));
+    app_.launched(*engine_, std::move(first));
     return true;
 }
 
@@ -98,26 +126,49 @@ void Runner::recordTouch(const char* what, eng::Vec2 p) {
 void Runner::frame() {
     if (engine_->ended()) return;
     if (record_) ++recordedFrames_;
-    ++frame_;
+    clock_.count();
     log_.setTime(time());
-    engine_->tick(1.0 / 60.0);
+    engine_->tick(clock_.frameSeconds());
+    if (hand_) tell(hand_->advance(*engine_, clock_.frameSeconds(), false));
+}
+
+void Runner::touched() {
+    if (!hand_) return;
+    const bool was = hand_->shown();
+    hand_->touched();
+    if (was) tell(assist::HelpingHand::Change::Went);
+}
+
+void Runner::tell(assist::HelpingHand::Change change) {
+    using Change = assist::HelpingHand::Change;
+    if (change == Change::None) return;
+    auto j = log_.begin("hand").key("shown").boolean(change == Change::Appeared);
+    if (change == Change::Appeared) {
+        const assist::Move& m = hand_->move();
+        j.key("target").str(m.target).key("x").num(m.press.x).key("y").num(m.press.y);
+        j.key("stroke").integer(static_cast<long long>(m.path.size()));
+    }
+    log_.emit();
 }
 
 void Runner::frames(long n) {
     for (long i = 0; i < n && !engine_->ended(); ++i) frame();
 }
 
-void Runner::wait(double seconds) { frames(std::lround(seconds * 60.0)); }
+void Runner::wait(double seconds) { frames(clock_.framesFor(seconds)); }
 
 void Runner::down(eng::Vec2 p) {
+    touched();
     recordTouch("down", p);
     engine_->touchDown(p);
 }
 void Runner::move(eng::Vec2 p) {
+    touched();
     recordTouch("move", p);
     engine_->touchMove(p);
 }
 void Runner::up(eng::Vec2 p) {
+    touched();
     recordTouch("up", p);
     engine_->touchUp(p);
 }
