@@ -79,7 +79,7 @@ void groomed(cairo_t* cr, const std::string& dataDir, int animal, double ox, dou
 
 void writeSilhouettes(const std::string& dataDir, const std::string& out) {
     // Each animal's frame cut to where the animals stand, all at one scale, black on white.
-    const double left = 300, top = 40, side = 540, scale = 0.42, gap = 10;
+    const double left = 290, top = 60, side = 580, scale = 0.4, gap = 10;
     const int cell = static_cast<int>(side * scale);
     const int w = 6 * cell + 7 * static_cast<int>(gap), h = cell + 2 * static_cast<int>(gap);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);

@@ -16,6 +16,7 @@
 
 #include "engine/button_menu.h"
 #include "engine/picture.h"
+#include "app/animals.h"
 #include "runner.h"
 #include "stages/bath/bath_tool.h"
 #include "stages/dressup/dressup_tables.h"
@@ -161,12 +162,13 @@ std::string animalFile(int animal, std::string_view suffix) {
 // The worn pictures of one category of one animal, at the overlay's place.
 std::vector<Shown> wornItems(int animal, int k) {
     std::vector<Shown> out;
-    if (dressup::forAnimal(dressup::kMissingCategory, animal) == k) return out;
+    if (dressup::kMissingCategory[animal] == k) return out;
     eng::Vec2 at = dressup::kWornAt;
     for (const auto& row : dressup::kOverlays)
         if (row.category == k) at = row.position;
     for (int n = 1; n <= dressup::kItemCount; ++n) {
-        const std::string file = animalFile(animal, dressup::categoryOf(animal, k).worn) + std::to_string(n) + ".png";
+        const auto& category = dressup::kCategories[animal][static_cast<size_t>(k)];
+        const std::string file = animalFile(animal, category.worn) + std::to_string(n) + ".png";
         out.push_back(placedAt(file, at));
     }
     return out;
@@ -175,7 +177,7 @@ std::vector<Shown> wornItems(int animal, int k) {
 }  // namespace
 
 TEST(AssetFit, NoWornItemReachesUnderTheDressUpCoinPlate) {
-    for (int animal = 1; animal <= dressup::kAnimalCount; ++animal) {
+    for (int animal = 1; animal <= animals::kCount; ++animal) {
         GameRun play3("Play3", animal, 0.2);
         const eng::Rect plate = play3.one("c_coin_menu.png").box();
         for (int k = 0; k < dressup::kCategoryCount; ++k)
@@ -265,7 +267,7 @@ TEST(AssetFit, ThumbnailsAndCategoryIconsStayInsideTheirFrames) {
 }
 
 TEST(AssetFit, WornItemsSitOnTheAnimalAndBellsNeverCrossEachOther) {
-    for (int animal = 1; animal <= dressup::kAnimalCount; ++animal) {
+    for (int animal = 1; animal <= animals::kCount; ++animal) {
         GameRun play3("Play3", animal, 0.2);
         std::vector<Shown> body;
         for (const Shown& s : play3.drawn())
@@ -291,7 +293,7 @@ TEST(AssetFit, WornItemsSitOnTheAnimalAndBellsNeverCrossEachOther) {
 TEST(AssetFit, SelectionAnimalsStayOutOfEachOthersTouchAreas) {
     GameRun selection("Selection1", 1, 0.1);  // before the first hop
     std::vector<Shown> animals;
-    for (int i = 1; i <= dressup::kAnimalCount; ++i) animals.push_back(selection.one("s1_chr_" + std::to_string(i) + ".png"));
+    for (int i = 1; i <= animals::kCount; ++i) animals.push_back(selection.one("s1_chr_" + std::to_string(i) + ".png"));
     for (const Shown& a : animals) {
         for (const Shown& b : animals) {
             if (&a == &b) continue;
