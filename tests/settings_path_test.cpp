@@ -33,8 +33,10 @@ std::string readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
-// Runs furbish-sim with `args`, `script` on its standard input.
-Ran runSim(const test::TempDir& dir, const std::vector<std::string>& args, const std::string& script, const std::string& tag) {
+// Runs furbish-sim with `args`, `script` on its standard input, and `tmpdir` as TMPDIR when
+// one is given.
+Ran runSim(const test::TempDir& dir, const std::vector<std::string>& args, const std::string& script, const std::string& tag,
+           const char* tmpdir = nullptr) {
     const std::string in = dir.file(tag + ".in"), out = dir.file(tag + ".out"), err = dir.file(tag + ".err");
     std::ofstream(in) << script;
     const pid_t pid = fork();
@@ -44,6 +46,7 @@ Ran runSim(const test::TempDir& dir, const std::vector<std::string>& args, const
         dup2(i, 0);
         dup2(o, 1);
         dup2(e, 2);
+        if (tmpdir) setenv("TMPDIR", tmpdir, 1);
         std::vector<char*> argv{const_cast<char*>(FURBISH_SIM)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -198,6 +201,25 @@ TEST(SettingsPath, GamesStartedAtOnceOnOneStoreLoseNoCoins) {
     }
     EXPECT_GE(finished, 1);
     EXPECT_EQ(eng::SettingsStore(path).getInt("coin", 0), best);
+}
+
+}  // namespace
+
+namespace {
+
+// Without --settings the runner plays on a temporary store: a TMPDIR that is missing or a file
+// gets one warning and /tmp, never a crash.
+TEST(SettingsPath, ATemporaryStoreCopesWithABadTmpdir) {
+    test::TempDir dir;
+    const auto file = dir.file("a-file");
+    std::ofstream(file) << "x";
+    for (const std::string& tmpdir : {dir.file("missing"), file}) {
+        const Ran r = runSim(dir, {}, "set coin int 5\nget coin int\n", "tmp", tmpdir.c_str());
+        EXPECT_EQ(r.status, 0) << tmpdir << ": " << r.err;
+        EXPECT_EQ(lineCount(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("TMPDIR"), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("\"ev\":\"value\",\"key\":\"coin\",\"value\":5"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace
