@@ -77,8 +77,9 @@ void Engine::runFirst(std::unique_ptr<Scene> scene) {
     stack_.push_back(std::move(scene));
 }
 
-void Engine::replace(std::unique_ptr<Scene> scene, double fade) {
+void Engine::replace(std::unique_ptr<Scene> scene, double fade, Leaving leaving) {
     if (!scene) return;
+    if (Scene* top = runningScene(); top && leaving == Leaving::Stops) top->stopEverything();
     const EngineScope scope(*this);
     scene->engine_ = this;
     if (observer_) observer_->sceneChange("replace", scene->name(), fade);

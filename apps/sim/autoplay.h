@@ -1,9 +1,11 @@
 // A bot that plays whole games as a child would: through touches and keys only, finding the
-// buttons, tools and animals in the scene tree by their pictures.
+// buttons, tools and animals in the scene tree by their pictures. Its moves in the stages are
+// the helping hand's (next_move.h); buying an item on the way is its own.
 #pragma once
 
 #include <string>
 
+#include "next_move.h"
 #include "runner.h"
 
 namespace sim {
@@ -25,11 +27,16 @@ public:
     bool playGame(int animalIndex, GameSummary& out, std::string& error);
 
 private:
+    // Tries per tool, and moves in the dress-up stage, before the bot calls itself stuck.
+    static constexpr int kMostAttempts = 40;
+
     bool waitForScene(const std::string& name, double maxSeconds);
-    bool groom(const char* const tools[3], const std::string& stage, std::string& error);
-    bool workTool(const std::string& file, std::string& error);
+    bool groom(const std::string& stage, std::string& error);
+    void stroke(const assist::Move& move);
     bool dressUp(GameSummary& out, std::string& error);
+    bool buyCheapest(const std::string& item, GameSummary& out);
     bool tapPicture(const std::string& file);
+    void tapAt(eng::Vec2 p);
     int balance();
 
     Runner& r_;

@@ -13,19 +13,27 @@
 namespace {
 
 const char* kUsage =
-    "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE]\n"
-    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--record FILE] [--data DIR]\n"
-    "                   [--settings FILE] [--seed N]\n"
+    "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE] [--assists]\n"
+    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--summary] [--record FILE]\n"
+    "                   [--data DIR] [--settings FILE] [--seed N] [--assists]\n"
     "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
     "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
-    "would and ends each with a summary line; --record writes its touches and frames as a script.\n";
+    "would and ends each with a summary line; --summary prints only those, one plain line per game;\n"
+    "--record writes its touches and frames as a script. --assists adds the front ends' helping\n"
+    "hand, told as \"hand\" lines.\n";
 
 int usage(const char* why) {
     std::fprintf(stderr, "furbish-sim: %s\n%s", why, kUsage);
     return 2;
 }
 
-int autoplay(sim::Runner& runner, const std::string& which) {
+// One game's summary for a person to read.
+void printSummary(const sim::GameSummary& s) {
+    std::printf("%-6s  salon +%d coins, bath +%d coins, spent %d, balance %d  (%.0f s of play)\n", s.animal.c_str(), s.salon,
+                s.bath, s.spent, s.balance, s.seconds);
+}
+
+int autoplay(sim::Runner& runner, const std::string& which, bool summaryOnly) {
     std::vector<int> animals;
     if (which == "all") {
         for (int i = 1; i <= 6; ++i) animals.push_back(i);
@@ -41,6 +49,10 @@ int autoplay(sim::Runner& runner, const std::string& which) {
         if (!bot.playGame(animal, s, error)) {
             std::fprintf(stderr, "furbish-sim: autoplay %s: %s\n", std::to_string(animal).c_str(), error.c_str());
             return 1;
+        }
+        if (summaryOnly) {
+            printSummary(s);
+            continue;
         }
         auto j = runner.log().begin("summary");
         j.key("animal").str(s.animal).key("salon").integer(s.salon).key("bath").integer(s.bath);
@@ -60,6 +72,7 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     std::string autoplayWhich;
     std::string recordPath;
+    bool summaryOnly = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -70,6 +83,10 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (a == "--assists" || a == "--summary") {
+            (a == "--assists" ? options.assists : summaryOnly) = true;
+            continue;
         }
         const char* v = nullptr;
         if (a == "--script" || a == "--data" || a == "--settings" || a == "--seed" || a == "--start" || a == "--autoplay" ||
@@ -93,7 +110,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (summaryOnly && autoplayWhich.empty()) return usage("--summary goes with --autoplay");
     if (!autoplayWhich.empty()) {
+        if (summaryOnly) options.out = nullptr;
         sim::Runner runner(options);
         std::string error;
         if (!runner.launch(&error)) {
@@ -102,7 +121,7 @@ int main(int argc, char** argv) {
         }
         std::string recorded = "# Recorded by furbish-sim --autoplay " + autoplayWhich + "\n";
         if (!recordPath.empty()) runner.recordInto(&recorded);
-        const int status = autoplay(runner, autoplayWhich);
+        const int status = autoplay(runner, autoplayWhich, summaryOnly);
         std::fflush(stdout);
         if (!recordPath.empty()) {
             runner.flushRecord();

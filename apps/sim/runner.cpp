@@ -73,6 +73,7 @@ Runner::Runner(Options options)
         FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
     scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->setObserver(&observer_);
+    if (options_.assists) hand_ = std::make_unique<assist::HelpingHand>(stages_);
     setCommandObserver([this](std::string_view text) {
         log_.begin("command").key("text").str(text);
         log_.emit();
@@ -128,6 +129,26 @@ void Runner::frame() {
     clock_.count();
     log_.setTime(time());
     engine_->tick(clock_.frameSeconds());
+    if (hand_) tell(hand_->advance(*engine_, clock_.frameSeconds(), false));
+}
+
+void Runner::touched() {
+    if (!hand_) return;
+    const bool was = hand_->shown();
+    hand_->touched();
+    if (was) tell(assist::HelpingHand::Change::Went);
+}
+
+void Runner::tell(assist::HelpingHand::Change change) {
+    using Change = assist::HelpingHand::Change;
+    if (change == Change::None) return;
+    auto j = log_.begin("hand").key("shown").boolean(change == Change::Appeared);
+    if (change == Change::Appeared) {
+        const assist::Move& m = hand_->move();
+        j.key("target").str(m.target).key("x").num(m.press.x).key("y").num(m.press.y);
+        j.key("stroke").integer(static_cast<long long>(m.path.size()));
+    }
+    log_.emit();
 }
 
 void Runner::frames(long n) {
@@ -137,14 +158,17 @@ void Runner::frames(long n) {
 void Runner::wait(double seconds) { frames(clock_.framesFor(seconds)); }
 
 void Runner::down(eng::Vec2 p) {
+    touched();
     recordTouch("down", p);
     engine_->touchDown(p);
 }
 void Runner::move(eng::Vec2 p) {
+    touched();
     recordTouch("move", p);
     engine_->touchMove(p);
 }
 void Runner::up(eng::Vec2 p) {
+    touched();
     recordTouch("up", p);
     engine_->touchUp(p);
 }

@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "engine/text_label.h"
 #include "engine/texture_cache.h"
+#include "helping_hand.h"
 #include "script.h"
 
 namespace sim {
@@ -30,6 +31,8 @@ struct Options {
     // Saved integers written before launch, as an earlier run would have left them (tests).
     std::vector<std::pair<std::string, int>> presetInts;
     std::FILE* out = stdout;
+    // The front ends' assists: the helping hand, told as "hand" lines (off: the game alone).
+    bool assists = false;
 };
 
 class Runner {
@@ -65,6 +68,10 @@ public:
     eng::headless::EventLog& log() { return log_; }
     eng::headless::RecordingAds& ads() { return ads_; }
     FurbishApp& app() { return app_; }
+    // The helping hand, with --assists (else null).
+    const assist::HelpingHand* hand() const { return hand_.get(); }
+    // The stages this player has finished, as the hand knows them (kept in memory).
+    assist::StageRecord& stageRecord() { return stages_; }
 
 private:
     bool apply(const Command& c, std::string* error);
@@ -87,6 +94,11 @@ private:
     std::string* record_ = nullptr;
     long recordedFrames_ = 0;
     void recordTouch(const char* what, eng::Vec2 p);
+    void touched();
+    void tell(assist::HelpingHand::Change change);
+
+    assist::StageRecord stages_;
+    std::unique_ptr<assist::HelpingHand> hand_;
 };
 
 // The asset pack built beside the runner, if it exists.

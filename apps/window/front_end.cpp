@@ -186,10 +186,7 @@ bool FrontEnd::open() {
                      hasDisplay() ? "" : "; no display found (--script and --screenshot runs need none)");
         return false;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow("Furbish", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                   options_.height, flags));
+    window_.reset(openGameWindow(options_));
     if (!window_) {
         std::fprintf(stderr, "furbish: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -476,6 +473,18 @@ void FrontEnd::handleFinger(const SDL_TouchFingerEvent& f) {
 }
 
 }  // namespace
+
+SDL_Window* openGameWindow(const Options& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int w = options.width, h = options.height;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Opened at the screen's size: without a window manager to grow it, a fullscreen
+        // window keeps the size it was made with while SDL reports the screen's.
+        if (SDL_DisplayMode desktop{}; SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
+    }
+    return SDL_CreateWindow("Furbish", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+}
 
 int runGame(const Options& options, const std::vector<sim::Command>& script) {
     FrontEnd front(options, script);
