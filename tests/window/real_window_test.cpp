@@ -13,13 +13,13 @@
 
 #include "app/application.h"
 #include "app/scene_directory.h"
-#include "engine/backends/sdl/panel_painter.h"
+#include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
 #include "engine/engine.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
+#include "engine/backends/headless/silent_sound.h"
 #include "engine/texture_cache.h"
 #include "front_end.h"
 #include "options.h"
@@ -62,7 +62,7 @@ struct Screen {
         kept = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         kept->setIncremental(true);
         full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
-        painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
+        painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
         app.launched(*engine, first.empty() ? nullptr : createSceneNamed(first));
     }
     ~Screen() {
@@ -113,14 +113,14 @@ struct Screen {
     std::unique_ptr<eng::TextureCache> textures;
     std::unique_ptr<eng::sdl::FontBook> fonts;
     std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::SilentSound sound;
+    eng::headless::SilentSound sound;
     eng::SettingsStore store{":memory:"};
     std::unique_ptr<window::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
     FurbishApp app;
     std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
-    std::unique_ptr<eng::sdl::PanelPainter> painter;
+    std::unique_ptr<window::PanelPainter> painter;
 };
 
 long differing(const Pixels& a, const Pixels& b) {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../../button_menu.h"
-#include "../../emitter.h"
-#include "../../picture.h"
-#include "../../text_label.h"
+#include "engine/button_menu.h"
+#include "engine/emitter.h"
+#include "engine/picture.h"
+#include "engine/text_label.h"
 
 namespace eng::headless {
 
