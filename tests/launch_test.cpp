@@ -54,14 +54,13 @@ TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
         {"video nokey\n", 1, "video KEY=VALUE"},
     };
     for (const auto& c : cases) {
-        sim::ParseError e{};
-        EXPECT_FALSE(sim::parseScript(c.text, e).has_value()) << c.text;
-        EXPECT_EQ(e.line, c.line) << c.text;
-        EXPECT_NE(e.expected.find(c.expected), std::string::npos) << e.expected;
+        const auto parsed = sim::parseScript(c.text);
+        ASSERT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.error().line, c.line) << c.text;
+        EXPECT_NE(parsed.error().expected.find(c.expected), std::string::npos) << parsed.error().expected;
     }
-    sim::ParseError e{};
-    const auto ok = sim::parseScript("wait 0.5\nframes 3\ndrag 1 2 3 4 5\nvideo a=b c=\nset x bool true\n", e);
-    ASSERT_TRUE(ok.has_value());
+    const auto ok = sim::parseScript("wait 0.5\nframes 3\ndrag 1 2 3 4 5\nvideo a=b c=\nset x bool true\n");
+    ASSERT_TRUE(ok);
     EXPECT_EQ(ok->size(), 5u);
 }
 
@@ -76,11 +75,10 @@ TEST(Script, GetSetAndDump) {
 
 TEST(Script, VideoWithoutTheRewardSceneIsAnError) {
     test::Game g;
-    sim::ParseError e{};
-    const auto cmds = sim::parseScript("video test_response=video_watched\n", e);
-    std::string error;
-    EXPECT_EQ(g.runner->run(*cmds, &error), 2);
-    EXPECT_NE(error.find("line 1"), std::string::npos);
+    const auto cmds = sim::parseScript("video test_response=video_watched\n");
+    const auto status = g.runner->run(*cmds);
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().message.find("line 1"), std::string::npos);
 }
 
 }  // namespace

@@ -30,21 +30,19 @@ Game::Game(sim::Options options) {
     options.out = nullptr;
     runner = std::make_unique<sim::Runner>(options);
     runner->log().captureInto(&captured);
-    std::string error;
-    EXPECT_TRUE(runner->launch(&error)) << error;
+    const auto launched = runner->launch();
+    EXPECT_TRUE(launched) << launched.error().message;
 }
 
 Game::~Game() { runner.reset(); }
 
 int Game::script(const std::string& text) {
-    sim::ParseError perr{};
-    const auto commands = sim::parseScript(text, perr);
-    EXPECT_TRUE(commands.has_value()) << "line " << perr.line << ": " << perr.expected;
+    const auto commands = sim::parseScript(text);
+    EXPECT_TRUE(commands) << commands.error().message();
     if (!commands) return 2;
-    std::string error;
-    const int status = runner->run(*commands, &error);
-    EXPECT_TRUE(error.empty()) << error;
-    return status;
+    const auto status = runner->run(*commands);
+    EXPECT_TRUE(status) << status.error().message;
+    return status ? *status : 2;
 }
 
 std::vector<std::string> Game::events(std::initializer_list<std::string> fragments) const {

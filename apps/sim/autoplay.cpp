@@ -92,15 +92,12 @@ bool Autoplay::tapPicture(const std::string& file) {
 }
 
 // Picks the tool up, scrubs it over every picture of the animal until it flies off.
-bool Autoplay::workTool(const std::string& file, std::string& error) {
+app::Expected<void> Autoplay::workTool(const std::string& file) {
     for (int attempt = 0; attempt < 40 && !r_.finished(); ++attempt) {
         eng::Node* tool = findShown(r_.engine(), file);
-        if (!tool) {
-            error = "no tool " + file;
-            return false;
-        }
+        if (!tool) return app::Error{"no tool " + file};
         const eng::Rect home = worldBox(*tool);
-        if (home.x >= kScreen.w) return true;  // sent away: its work is done
+        if (home.x >= kScreen.w) return {};  // sent away: its work is done
         const eng::Vec2 grip = centre(clip(home, kScreen));
         r_.down(grip);
         r_.move(grip);
@@ -138,27 +135,25 @@ bool Autoplay::workTool(const std::string& file, std::string& error) {
         r_.up(grip);
         r_.wait(1.2);
     }
-    error = "the tool " + file + " was never finished";
-    return false;
+    return app::Error{"the tool " + file + " was never finished"};
 }
 
-bool Autoplay::groom(const char* const tools[3], const std::string& stage, std::string& error) {
+app::Expected<void> Autoplay::groom(const char* const tools[3], const std::string& stage) {
     r_.wait(0.6);
-    for (int i = 0; i < 3; ++i)
-        if (!workTool(tools[i], error)) return false;
+    for (int i = 0; i < 3; ++i) {
+        if (auto worked = workTool(tools[i]); !worked) return worked;
+    }
     const double until = r_.time() + 5;
     while (r_.time() < until && !findShown(r_.engine(), "c_btn_next.png")) r_.frame();
     r_.wait(0.1);
-    if (!tapPicture("c_btn_next.png")) {
-        error = "no next button in " + stage;
-        return false;
-    }
-    return true;
+    if (!tapPicture("c_btn_next.png")) return app::Error{"no next button in " + stage};
+    return {};
 }
 
-bool Autoplay::dressUp(GameSummary& out, std::string& error) {
+app::Expected<int> Autoplay::dressUp() {
     r_.wait(0.3);
     static const int kPrices[3] = {50, 200, 150};
+    int spent = 0;
     bool bought = false;
     // Every category button on show: "p3_btn_1.png" … "p3_btn_4.png", the lion's own "p3_btn_5.png".
     for (int k = 1; k <= 5; ++k) {
@@ -181,37 +176,32 @@ bool Autoplay::dressUp(GameSummary& out, std::string& error) {
         r_.wait(1.1);
         tapPicture("c_coin_buy.png");
         r_.wait(0.7);
-        out.spent += before - balance();
+        spent += before - balance();
         bought = before != balance();
         tapPicture(item + std::to_string(choice + 1) + ".png");
         r_.wait(0.5);
     }
     r_.wait(0.2);
-    if (!tapPicture("c_btn_next.png")) {
-        error = "the dress-up stage's next button never came";
-        return false;
-    }
+    if (!tapPicture("c_btn_next.png")) return app::Error{"the dress-up stage's next button never came"};
     r_.wait(4.5);
-    if (!tapPicture("c_home.png")) {
-        error = "no home button on the completion overlay";
-        return false;
-    }
-    return waitForScene("Home", 3);
+    if (!tapPicture("c_home.png")) return app::Error{"no home button on the completion overlay"};
+    if (!waitForScene("Home", 3)) return app::Error{"the home menu never came back"};
+    return spent;
 }
 
-bool Autoplay::playGame(int animalIndex, GameSummary& out, std::string& error) {
-    out = {};
+app::Expected<GameSummary> Autoplay::playGame(int animalIndex) {
+    GameSummary out;
     out.animal = animals::nameWord(animalIndex);
     const double start = r_.time();
-    if (!waitForScene("Home", 10)) return error = "the home menu never came", false;
+    if (!waitForScene("Home", 10)) return app::Error{"the home menu never came"};
     r_.wait(2.6);  // the play button flies in
-    if (!tapPicture("h_btn_play.png")) return error = "no play button", false;
-    if (!waitForScene("Selection1", 5)) return error = "the animal selection never came", false;
+    if (!tapPicture("h_btn_play.png")) return app::Error{"no play button"};
+    if (!waitForScene("Selection1", 5)) return app::Error{"the animal selection never came"};
     // A point of the animal's resting outline that no earlier animal's outline covers.
     std::vector<eng::Rect> boxes;
     for (int i = 1; i <= animals::kCount; ++i) {
         eng::Node* n = findShown(r_.engine(), "s1_chr_" + std::to_string(i) + ".png");
-        if (!n) return error = "no animal " + std::to_string(i) + " to choose", false;
+        if (!n) return app::Error{"no animal " + std::to_string(i) + " to choose"};
         boxes.push_back(n->boundingBox());
     }
     const eng::Rect mine = boxes[static_cast<size_t>(animalIndex - 1)];
@@ -226,22 +216,24 @@ bool Autoplay::playGame(int animalIndex, GameSummary& out, std::string& error) {
             r_.up(p);
             tapped = true;
         }
-    if (!tapped) return error = "the animal cannot be touched", false;
-    if (!waitForScene("Play1", 12)) return error = "the salon stage never came", false;
+    if (!tapped) return app::Error{"the animal cannot be touched"};
+    if (!waitForScene("Play1", 12)) return app::Error{"the salon stage never came"};
     const int beforeSalon = balance();
     static const char* const kSalon[3] = {"p1_btn_shave.png", "p1_btn_spray.png", "p1_btn_dryer.png"};
-    if (!groom(kSalon, "the salon", error)) return false;
+    if (auto groomed = groom(kSalon, "the salon"); !groomed) return groomed.error();
     out.salon = balance() - beforeSalon;
-    if (!waitForScene("Play2", 5)) return error = "the bath stage never came", false;
+    if (!waitForScene("Play2", 5)) return app::Error{"the bath stage never came"};
     const int beforeBath = balance();
     static const char* const kBath[3] = {"p2_btn_soap.png", "p2_sower.png", "p1_btn_dryer.png"};
-    if (!groom(kBath, "the bath", error)) return false;
+    if (auto groomed = groom(kBath, "the bath"); !groomed) return groomed.error();
     out.bath = balance() - beforeBath;
-    if (!waitForScene("Play3", 5)) return error = "the dress-up stage never came", false;
-    if (!dressUp(out, error)) return false;
+    if (!waitForScene("Play3", 5)) return app::Error{"the dress-up stage never came"};
+    const auto spent = dressUp();
+    if (!spent) return spent.error();
+    out.spent = *spent;
     out.balance = balance();
     out.seconds = r_.time() - start;
-    return true;
+    return out;
 }
 
 }  // namespace sim

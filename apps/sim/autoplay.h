@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "expected.h"
 #include "runner.h"
 
 namespace sim {
@@ -21,14 +22,15 @@ class Autoplay {
 public:
     explicit Autoplay(Runner& runner) : r_(runner) {}
     // Plays one game from the home menu (or from launch) back to the home menu with the
-    // animal of that index (1–6). False, with a reason, when the game got stuck.
-    bool playGame(int animalIndex, GameSummary& out, std::string& error);
+    // animal of that index (1–6). The error says where the game got stuck.
+    app::Expected<GameSummary> playGame(int animalIndex);
 
 private:
     bool waitForScene(const std::string& name, double maxSeconds);
-    bool groom(const char* const tools[3], const std::string& stage, std::string& error);
-    bool workTool(const std::string& file, std::string& error);
-    bool dressUp(GameSummary& out, std::string& error);
+    app::Expected<void> groom(const char* const tools[3], const std::string& stage);
+    app::Expected<void> workTool(const std::string& file);
+    // The coins spent.
+    app::Expected<int> dressUp();
     bool tapPicture(const std::string& file);
     int balance();
 

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,11 +19,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kMemoryStore = ":memory:";
+
+// The folder for the run's temporary store: TMPDIR when it names a folder, else /tmp.
+fs::path temporaryFolder() {
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    if (!ec) return folder;
+    const char* named = std::getenv("TMPDIR");
+    std::fprintf(stderr, "furbish-sim: warning: TMPDIR %s cannot hold the temporary store (%s); using /tmp\n",
+                 named ? named : "", ec.message().c_str());
+    return "/tmp";
+}
+
+// A new empty file for the run's store, or the in-memory store when no file can be made.
 std::string makeTempPath() {
-    std::string pattern = (fs::temp_directory_path() / "furbish-sim-XXXXXX").string();
+    const fs::path folder = temporaryFolder();
+    std::string pattern = (folder / "furbish-sim-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
-    if (fd >= 0) close(fd);
-    return pattern;
+    if (fd >= 0) {
+        close(fd);
+        return pattern;
+    }
+    std::fprintf(stderr, "furbish-sim: warning: cannot make a temporary store in %s (%s); keeping it in memory\n",
+                 folder.c_str(), std::strerror(errno));
+    return kMemoryStore;
 }
 
 void removeStore(const std::string& path) {
@@ -61,24 +84,23 @@ Runner::~Runner() {
     setCommandObserver(nullptr);
     engine_.reset();
     store_.reset();
-    if (!tempPath_.empty()) removeStore(tempPath_);
+    if (!tempPath_.empty() && tempPath_ != kMemoryStore) removeStore(tempPath_);
 }
 
-bool Runner::launch(std::string* error) {
+app::Expected<void> Runner::launch() {
     if (options_.seed) std::srand(*options_.seed);
-    std::unique_ptr<eng::Scene> first;
-    if (!options_.start.empty()) {
-        first = createSceneNamed(options_.start);
-        if (!first) {
-            if (error) {
-                *error = "unknown scene \"" + options_.start + "\"; one of:";
-                for (const auto& n : sceneNames()) *error += " " + n;
-            }
-            return false;
-        }
+    if (options_.start.empty()) {
+        app_.launched();
+        return {};
     }
-    app_.launched(std::move(first));
-    return true;
+    const auto& names = sceneNames();
+    if (std::find(names.begin(), names.end(), options_.start) == names.end()) {
+        std::string known;
+        for (const auto& n : names) known += " " + n;
+        return app::Error{"unknown scene \"" + options_.start + "\"; one of:" + known};
+    }
+    app_.launched([this] { return createSceneNamed(options_.start); });
+    return {};
 }
 
 void Runner::flushRecord() {
@@ -132,7 +154,7 @@ void Runner::drag(eng::Vec2 from, eng::Vec2 to, long moves) {
     up(to);
 }
 
-bool Runner::apply(const Command& c, std::string* error) {
+app::Expected<void> Runner::apply(const Command& c) {
     using Op = Command::Op;
     switch (c.op) {
     case Op::Wait: wait(c.seconds); break;
@@ -148,37 +170,19 @@ bool Runner::apply(const Command& c, std::string* error) {
     case Op::AdLoaded: ads_.force(c.name, true); break;
     case Op::AdEmpty: ads_.force(c.name, false); break;
     default:
-        if (!isStateCommand(c.op)) break;
-        std::string failure;
-        if (applyStateCommand(c, *engine_, *store_, log_, failure)) break;
-        if (error) *error = failure;
-        return false;
+        if (isStateCommand(c.op)) return applyStateCommand(c, *engine_, *store_, log_);
+        break;
     }
-    return true;
+    return {};
 }
 
-int Runner::run(const std::vector<Command>& commands, std::string* error) {
+app::Expected<int> Runner::run(const std::vector<Command>& commands) {
     for (const Command& c : commands) {
         if (engine_->ended()) break;
-        if (!apply(c, error)) return 2;
+        if (auto applied = apply(c); !applied) return applied.error();
     }
     if (std::fflush(options_.out) != 0) return 1;
     return engine_->ended() ? engine_->exitStatus() : 0;
-}
-
-std::string defaultDataDir(const char* argv0) {
-    std::error_code ec;
-    const fs::path self = fs::canonical(fs::path("/proc/self/exe"), ec);
-    std::vector<fs::path> candidates;
-    if (!ec) {
-        candidates.push_back(self.parent_path() / "data");
-        candidates.push_back(self.parent_path().parent_path() / "assets" / "data");
-        candidates.push_back(self.parent_path().parent_path() / "share" / "furbish" / "data");
-    }
-    (void)argv0;
-    for (const auto& c : candidates)
-        if (fs::exists(c / "Splash.png", ec)) return c.string();
-    return {};
 }
 
 }  // namespace sim

@@ -14,6 +14,7 @@
 #include "engine/settings.h"
 #include "engine/text_label.h"
 #include "engine/texture_cache.h"
+#include "expected.h"
 #include "script.h"
 
 namespace sim {
@@ -33,11 +34,12 @@ public:
     explicit Runner(Options options);
     ~Runner();
 
-    // Launches the game. False (with a message) when the start scene is unknown.
-    bool launch(std::string* error = nullptr);
-    // Runs the commands; returns the exit status: 0 at the end, the game's status when it
-    // ends the process, 2 on a command that cannot be carried out (message in `error`).
-    int run(const std::vector<Command>& commands, std::string* error = nullptr);
+    // Launches the game; the error names the known scenes when the start scene is unknown.
+    app::Expected<void> launch();
+    // Runs the commands; gives the exit status: 0 at the end, the game's status when it ends
+    // the process, 1 when the events cannot be written. A command that cannot be carried out
+    // is the error.
+    app::Expected<int> run(const std::vector<Command>& commands);
 
     // Single steps, also used by the autoplay bot and the tests.
     void frame();
@@ -62,7 +64,7 @@ public:
     FurbishApp& app() { return app_; }
 
 private:
-    bool apply(const Command& c, std::string* error);
+    app::Expected<void> apply(const Command& c);
 
     Options options_;
     std::string tempPath_;
@@ -82,8 +84,5 @@ private:
     long recordedFrames_ = 0;
     void recordTouch(const char* what, eng::Vec2 p);
 };
-
-// The asset pack built beside the runner, if it exists.
-std::string defaultDataDir(const char* argv0);
 
 }  // namespace sim

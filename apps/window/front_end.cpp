@@ -63,6 +63,17 @@ bool hasGraphicsDevice() {
 
 long frameAt(double seconds) { return std::lround(seconds * 60.0); }
 
+// Writes the picture as a PNG file. The file's closing counts: a full disk shows only there.
+app::Expected<void> savePng(SDL_Surface* picture, const std::string& file) {
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    if (!out) return app::Error{SDL_GetError()};
+    const bool written = IMG_SavePNG_RW(picture, out, 0) == 0;
+    const std::string why = written ? "" : SDL_GetError();
+    if (SDL_RWclose(out) != 0 && written) return app::Error{SDL_GetError()};
+    if (!written) return app::Error{why};
+    return {};
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -219,8 +230,8 @@ int FrontEnd::run() {
         return 2;
     }
     if (!open()) return 1;
-    // Scenes are built once the engine they run in exists.
-    app_->launched(options_.start.empty() ? nullptr : createSceneNamed(options_.start));
+    if (options_.start.empty()) app_->launched();
+    else app_->launched([this] { return createSceneNamed(options_.start); });
     shootDue();
     double carry = 0;
     Uint64 last = SDL_GetPerformanceCounter();
@@ -326,9 +337,9 @@ void FrontEnd::apply(const sim::Command& c) {
     case Op::GetBool:
     case Op::SetInt:
     case Op::SetBool: {
-        std::string error;
-        if (sim::applyStateCommand(c, *engine_, *store_, log_, error)) break;
-        std::fprintf(stderr, "furbish: %s\n", error.c_str());
+        const auto applied = sim::applyStateCommand(c, *engine_, *store_, log_);
+        if (applied) break;
+        std::fprintf(stderr, "furbish: %s\n", applied.error().message.c_str());
         done_ = true;
         status_ = 2;
         return;
@@ -351,11 +362,11 @@ bool FrontEnd::saveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, file.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), SDL_GetError());
+    const bool read = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    const auto saved = read ? savePng(shot, file) : app::Expected<void>(app::Error{SDL_GetError()});
+    if (!saved) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), saved.error().message.c_str());
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    return static_cast<bool>(saved);
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
@@ -459,19 +470,6 @@ void FrontEnd::handleFinger(const SDL_TouchFingerEvent& f) {
 int runGame(const Options& options, const std::vector<sim::Command>& script) {
     FrontEnd front(options, script);
     return front.run();
-}
-
-std::string findDataDir() {
-    std::error_code ec;
-    const fs::path self = fs::canonical("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path dir = self.parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        for (const fs::path& c : {dir / "data", dir / "assets" / "data", dir / "share" / "furbish" / "data"})
-            if (fs::exists(c / "Splash.png", ec)) return c.string();
-        if (dir == dir.parent_path()) break;
-    }
-    return {};
 }
 
 }  // namespace window

@@ -5,7 +5,6 @@
 // frame clock.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "options.h"
@@ -15,8 +14,5 @@ namespace window {
 
 // Runs the game until it ends, or a scripted run is through; returns the exit status.
 int runGame(const Options& options, const std::vector<sim::Command>& script);
-
-// The asset pack near the executable (beside it, or in a build or install tree above it).
-std::string findDataDir();
 
 }  // namespace window

@@ -7,12 +7,12 @@
 
 FurbishApp::FurbishApp() { setMusicState(1); }
 
-bool FurbishApp::launched(std::unique_ptr<eng::Scene> first) {
+bool FurbishApp::launched(const SceneMaker& first) {
     eng::Engine& e = eng::engine();
     e.ads().init();
     e.setStatsShown(false);
     e.setFrameInterval(1.0 / 60.0);
-    e.runFirst(first ? std::move(first) : SplashScene::createScene());
+    e.runFirst(first ? first() : SplashScene::createScene());
     return true;
 }
 

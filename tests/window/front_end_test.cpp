@@ -7,13 +7,11 @@
 namespace {
 
 TEST(WindowOptions, ReadsEveryOptionAndRejectsBadValues) {
-    window::Options o;
-    std::string error;
-    ASSERT_TRUE(window::parseOptions({"--data", "d", "--settings", "s.db", "--fullscreen", "--window", "1280x720",
-                                      "--script", "x.script", "--screenshot", "2.5", "a.png", "--screenshot", "0", "b.png",
-                                      "--start", "Play3", "--no-parental-gate", "--ad-delay", "2.5"},
-                                     o, error))
-        << error;
+    const auto read = window::parseOptions({"--data", "d", "--settings", "s.db", "--fullscreen", "--window", "1280x720",
+                                            "--script", "x.script", "--screenshot", "2.5", "a.png", "--screenshot", "0",
+                                            "b.png", "--start", "Play3", "--no-parental-gate", "--ad-delay", "2.5"});
+    ASSERT_TRUE(read) << read.error().message;
+    const window::Options& o = *read;
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_EQ(o.settingsPath, "s.db");
     EXPECT_TRUE(o.fullscreen);
@@ -34,16 +32,14 @@ TEST(WindowOptions, ReadsEveryOptionAndRejectsBadValues) {
         {"--ad-delay"}, {"--start"},
     };
     for (const auto& args : bad) {
-        window::Options fresh;
-        std::string why;
-        EXPECT_FALSE(window::parseOptions(args, fresh, why)) << args.front();
-        EXPECT_FALSE(why.empty());
+        const auto refused = window::parseOptions(args);
+        ASSERT_FALSE(refused) << args.front();
+        EXPECT_FALSE(refused.error().message.empty());
     }
 }
 
 TEST(WindowScript, LaysCommandsOnTheFrameClockAsTheRunnerPlaysThem) {
-    sim::ParseError perr{};
-    const auto commands = sim::parseScript("back\nwait 0.5\ndrag 0 0 30 60 3\nframes 2\nkey a\n", perr);
+    const auto commands = sim::parseScript("back\nwait 0.5\ndrag 0 0 30 60 3\nframes 2\nkey a\n");
     ASSERT_TRUE(commands);
     const window::Timeline t = window::layOut(*commands);
     using Op = sim::Command::Op;

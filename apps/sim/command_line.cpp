@@ -1,0 +1,36 @@
+#include "command_line.h"
+
+namespace sim {
+
+const char* const kUsage =
+    "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE]\n"
+    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--record FILE] [--data DIR]\n"
+    "                   [--settings FILE] [--seed N]\n"
+    "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
+    "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
+    "would and ends each with a summary line; --record writes its touches and frames as a script.\n";
+
+app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    std::vector<app::Option> rows = app::launchOptionRows(line);
+    app::addRows(rows, {
+        {"--autoplay", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
+             line.autoplay = v[0];
+             return {};
+         }},
+        {"--record", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
+             line.record = v[0];
+             return {};
+         }},
+        {"--seed", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
+             const auto n = app::wholeNumberIn(v[0], 0xFFFFFFFFull);
+             if (!n) return app::Error{"--seed needs a whole number"};
+             line.seed = static_cast<unsigned>(*n);
+             return {};
+         }},
+    });
+    if (auto read = app::readOptions(args, rows); !read) return read.error();
+    return line;
+}
+
+}  // namespace sim
