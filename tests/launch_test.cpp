@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/music_state.h"
+#include "app/scene_directory.h"
 #include "script.h"
 #include "test_support.h"
 
@@ -18,6 +19,19 @@ TEST(Launch, InitialisesAdsRunsTheSplashAndHandsOverAtOneAndAHalfSeconds) {
     EXPECT_EQ(g.count({R"("t":1.500,"ev":"scene","op":"replace","scene":"Home","fade":0.8)"}), 1);
     const auto cmd = g.captured.find("showSlot1"), scene = g.captured.find("\"replace\"");
     EXPECT_LT(cmd, scene);
+}
+
+// --start runs the launch sequence first (the ad plug-in, the view), then builds the named
+// scene, whose set-up (ad caches, music) comes after.
+TEST(Launch, AStartSceneIsBuiltOnceTheLaunchSequenceHasRun) {
+    for (const std::string& name : sceneNames()) {
+        SCOPED_TRACE(name);
+        test::Game g({.start = name});
+        g.script("wait 0.1\n");
+        EXPECT_EQ(g.captured.substr(0, g.captured.find('\n')), R"({"t":0.000,"ev":"ad","op":"init"})");
+        EXPECT_EQ(g.count({R"("ev":"ad","op":"init")"}), 1);
+        EXPECT_EQ(g.count({R"("ev":"scene","op":"run","scene":")" + name + "\""}), 1);
+    }
 }
 
 TEST(Launch, BackgroundFreezesTheSplashWait) {
@@ -52,6 +66,13 @@ TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
         {"get coin float\n", 1, "get KEY int|bool"},
         {"ad home maybe\n", 1, "ad PLACEMENT loaded|empty"},
         {"video nokey\n", 1, "video KEY=VALUE"},
+        // The clock moves at most a day of game time a line, and lines are of sane length.
+        {"wait 86400\nwait 86400.1\n", 2, "wait SECONDS"},
+        {"wait 1.6e17\n", 1, "wait SECONDS"},
+        {"wait 1e17\n", 1, "wait SECONDS"},
+        {"frames 5184000\nframes 5184001\n", 2, "frames N"},
+        {"frames 100000000000000000\n", 1, "frames N"},
+        {"drag 0 0 1 1 5184001\n", 1, "drag X1 Y1 X2 Y2 N"},
     };
     for (const auto& c : cases) {
         const auto parsed = sim::parseScript(c.text);
@@ -62,6 +83,15 @@ TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
     const auto ok = sim::parseScript("wait 0.5\nframes 3\ndrag 1 2 3 4 5\nvideo a=b c=\nset x bool true\n");
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->size(), 5u);
+}
+
+TEST(Script, LinesAreOfSaneLength) {
+    const std::string longest = "wait 1" + std::string(sim::kLongestLine - 6, ' ') + "\n";
+    EXPECT_TRUE(sim::parseScript(longest));
+    const auto tooLong = sim::parseScript("wait 1\n# " + std::string(sim::kLongestLine, 'x') + "\n");
+    ASSERT_FALSE(tooLong);
+    EXPECT_EQ(tooLong.error().line, 2);
+    EXPECT_NE(tooLong.error().expected.find("at most 4096 characters"), std::string::npos);
 }
 
 TEST(Script, GetSetAndDump) {

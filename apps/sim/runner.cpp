@@ -11,6 +11,7 @@
 
 #include "app/scene_directory.h"
 #include "bridge/private_message.h"
+#include "engine/warnings.h"
 #include "state_commands.h"
 
 namespace sim {
@@ -27,8 +28,8 @@ fs::path temporaryFolder() {
     fs::path folder = fs::temp_directory_path(ec);
     if (!ec) return folder;
     const char* named = std::getenv("TMPDIR");
-    std::fprintf(stderr, "furbish-sim: warning: TMPDIR %s cannot hold the temporary store (%s); using /tmp\n",
-                 named ? named : "", ec.message().c_str());
+    eng::warn(std::string("TMPDIR ") + (named ? named : "") + " cannot hold the temporary store (" + ec.message() +
+              "); using /tmp");
     return "/tmp";
 }
 
@@ -41,8 +42,8 @@ std::string makeTempPath() {
         close(fd);
         return pattern;
     }
-    std::fprintf(stderr, "furbish-sim: warning: cannot make a temporary store in %s (%s); keeping it in memory\n",
-                 folder.c_str(), std::strerror(errno));
+    eng::warn("cannot make a temporary store in " + folder.string() + " (" + std::strerror(errno) +
+              "); keeping it in memory");
     return kMemoryStore;
 }
 

@@ -1,6 +1,7 @@
 // The window's command line and the script laid out on the frame clock.
 #include <gtest/gtest.h>
 
+#include "command_line.h"
 #include "options.h"
 #include "script_timeline.h"
 
@@ -35,6 +36,31 @@ TEST(WindowOptions, ReadsEveryOptionAndRejectsBadValues) {
         const auto refused = window::parseOptions(args);
         ASSERT_FALSE(refused) << args.front();
         EXPECT_FALSE(refused.error().message.empty());
+    }
+}
+
+// Both programs read their shared options by the same rows.
+TEST(WindowOptions, SharedOptionsReadAsTheRunnerReadsThem) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--data", "d", "--settings", "s.db", "--script", "x.script", "--start", "Home"},
+        {"--help"},
+        {"-h", "--start", "Play2"},
+        {"--data"},
+        {"--settings"},
+    };
+    for (const auto& args : lines) {
+        const auto window = window::parseOptions(args);
+        const auto sim = sim::readCommandLine(args);
+        ASSERT_EQ(static_cast<bool>(window), static_cast<bool>(sim)) << args.front();
+        if (!window) {
+            EXPECT_EQ(window.error().message, sim.error().message);
+            continue;
+        }
+        EXPECT_EQ(window->dataDir, sim->dataDir);
+        EXPECT_EQ(window->settingsPath, sim->settingsPath);
+        EXPECT_EQ(window->scriptPath, sim->scriptPath);
+        EXPECT_EQ(window->start, sim->start);
+        EXPECT_EQ(window->help, sim->help);
     }
 }
 
