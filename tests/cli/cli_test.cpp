@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -145,10 +146,17 @@ TEST(CommandLine, APartialPackPlaysWithPlaceholders) {
     Workspace w("partial-pack");
     fs::create_directories(w.dir / "pack");
     fs::copy_file(fs::path(FURBISH_ASSET_DIR) / "Splash.png", w.dir / "pack" / "Splash.png");
-    w.write("wait.script", "wait 0.5\n");
+    w.write("wait.script", "wait 3\n");  // the splash, then the home menu's missing pictures
     const Outcome o = run(w, std::string(FURBISH_SIM) + " --data WORK/pack --script WORK/wait.script");
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("SplashScene"), std::string::npos);
+    std::istringstream lines(o.err);
+    std::set<std::string> seen;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.find("placeholder"), std::string::npos) << line;
+        EXPECT_TRUE(seen.insert(line).second) << "warned twice: " << line;
+    }
+    EXPECT_FALSE(seen.empty());
 }
 
 // The temporary store of a run without --settings goes where TMPDIR says, or to /tmp when
