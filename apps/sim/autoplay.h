@@ -1,10 +1,12 @@
 // A bot that plays whole games as a child would: through touches and keys only, finding the
-// buttons, tools and animals in the scene tree by their pictures.
+// buttons, tools and animals in the scene tree by their pictures. Its moves in the stages are
+// the helping hand's (next_move.h); buying an item on the way is its own.
 #pragma once
 
 #include <string>
 
 #include "expected.h"
+#include "next_move.h"
 #include "runner.h"
 
 namespace sim {
@@ -26,12 +28,16 @@ public:
     app::Expected<GameSummary> playGame(int animalIndex);
 
 private:
+    // Tries per tool, and moves in the dress-up stage, before the bot calls itself stuck.
+    static constexpr int kMostAttempts = 40;
+
     bool waitForScene(const std::string& name, double maxSeconds);
-    app::Expected<void> groom(const char* const tools[3], const std::string& stage);
-    app::Expected<void> workTool(const std::string& file);
-    // The coins spent.
-    app::Expected<int> dressUp();
+    app::Expected<void> groom(const std::string& stage);
+    void stroke(const assist::Move& move);
+    app::Expected<void> dressUp(GameSummary& out);
+    bool buyCheapest(const std::string& item, GameSummary& out);
     bool tapPicture(const std::string& file);
+    void tapAt(eng::Vec2 p);
     int balance();
 
     Runner& r_;

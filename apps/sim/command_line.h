@@ -14,6 +14,8 @@ struct CommandLine : app::LaunchOptions {
     std::optional<unsigned> seed;
     std::string autoplay;  // camel … sheep or all: play whole games instead of a script
     std::string record;    // with autoplay: write the play as a script here
+    bool summaryOnly = false;  // with autoplay: one plain line a game, no events
+    bool assists = false;      // the front ends' helping hand, told as "hand" lines
 };
 
 extern const char* const kUsage;

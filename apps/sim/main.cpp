@@ -33,7 +33,13 @@ std::vector<int> animalsNamed(const std::string& which) {
     return all;
 }
 
-int autoplay(sim::Runner& runner, const std::vector<int>& animals) {
+// One game's summary for a person to read.
+void printSummary(const sim::GameSummary& s) {
+    std::printf("%-6s  salon +%d coins, bath +%d coins, spent %d, balance %d  (%.0f s of play)\n", s.animal.c_str(), s.salon,
+                s.bath, s.spent, s.balance, s.seconds);
+}
+
+int autoplay(sim::Runner& runner, const std::vector<int>& animals, bool summaryOnly) {
     sim::Autoplay bot(runner);
     for (int animal : animals) {
         const auto played = bot.playGame(animal);
@@ -42,6 +48,10 @@ int autoplay(sim::Runner& runner, const std::vector<int>& animals) {
             return 1;
         }
         const sim::GameSummary& s = *played;
+        if (summaryOnly) {
+            printSummary(s);
+            continue;
+        }
         auto j = runner.log().begin("summary");
         j.key("animal").str(s.animal).key("salon").integer(s.salon).key("bath").integer(s.bath);
         j.key("spent").integer(s.spent).key("balance").integer(s.balance).key("seconds").num(s.seconds);
@@ -53,7 +63,7 @@ int autoplay(sim::Runner& runner, const std::vector<int>& animals) {
 int autoplayAndRecord(sim::Runner& runner, const sim::CommandLine& line) {
     std::string recorded = "# Recorded by furbish-sim --autoplay " + line.autoplay + "\n";
     if (!line.record.empty()) runner.recordInto(&recorded);
-    const int status = autoplay(runner, animalsNamed(line.autoplay));
+    const int status = autoplay(runner, animalsNamed(line.autoplay), line.summaryOnly);
     std::fflush(stdout);
     if (line.record.empty()) return status;
     runner.flushRecord();
@@ -79,10 +89,13 @@ int main(int argc, char** argv) {
     }
     const auto data = app::dataFolder(line->dataDir);
     if (!data) return refuse(data.error());
-    const sim::Options options{.dataDir = *data, .settingsPath = line->settingsPath, .seed = line->seed, .start = line->start};
+    sim::Options options{.dataDir = *data, .settingsPath = line->settingsPath, .seed = line->seed, .start = line->start,
+                         .assists = line->assists};
+    if (line->summaryOnly && line->autoplay.empty()) return usage("--summary goes with --autoplay");
 
     if (!line->autoplay.empty()) {
         if (animalsNamed(line->autoplay).empty()) return usage("--autoplay needs camel, cat, goat, horse, lion, sheep or all");
+        if (line->summaryOnly) options.out = nullptr;
         sim::Runner runner(options);
         if (auto launched = runner.launch(); !launched) return refuse(launched.error());
         return autoplayAndRecord(runner, *line);

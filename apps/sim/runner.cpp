@@ -3,9 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,34 +19,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kMemoryStore = ":memory:";
-
-// The folder for the run's temporary store: TMPDIR when it names a folder, else /tmp.
-fs::path temporaryFolder() {
-    std::error_code ec;
-    fs::path folder = fs::temp_directory_path(ec);
-    if (!ec) return folder;
-    const char* named = std::getenv("TMPDIR");
-    eng::warn(std::string("TMPDIR ") + (named ? named : "") + " cannot hold the temporary store (" + ec.message() +
-              "); using /tmp");
-    return "/tmp";
-}
-
-// A new empty file for the run's store, or the in-memory store when no file can be made.
+// $TMPDIR when it names a folder, else /tmp; a store in memory when neither takes a file.
 std::string makeTempPath() {
-    const fs::path folder = temporaryFolder();
-    std::string pattern = (folder / "furbish-sim-XXXXXX").string();
+    std::string folder = "/tmp";
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) {
+        std::error_code ec;
+        if (fs::is_directory(tmp, ec)) folder = tmp;
+        else eng::warn(std::string("TMPDIR \"") + tmp + "\" is not a folder; using /tmp");
+    }
+    std::string pattern = folder + "/furbish-sim-XXXXXX";
     const int fd = mkstemp(pattern.data());
     if (fd >= 0) {
         close(fd);
         return pattern;
     }
-    eng::warn("cannot make a temporary store in " + folder.string() + " (" + std::strerror(errno) +
-              "); keeping it in memory");
-    return kMemoryStore;
+    eng::warn("no temporary settings file can be made in " + folder + "; keeping settings in memory");
+    return ":memory:";
 }
 
 void removeStore(const std::string& path) {
+    if (path == ":memory:") return;
     std::error_code ec;
     for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(path + side, ec);
 }
@@ -60,21 +51,30 @@ Runner::Runner(Options options)
       sound_(log_),
       platform_(log_),
       ads_(log_),
-      observer_(log_) {
+      observer_(log_),
+      clock_(FurbishApp::kFramesPerSecond) {
     const bool temporary = options_.settingsPath.empty();
     if (temporary) tempPath_ = makeTempPath();
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, loader_);
-    store_ = std::make_unique<eng::SettingsStore>(temporary ? tempPath_ : options_.settingsPath,
-                                                  temporary ? eng::SettingsStore::Sync::Normal : eng::SettingsStore::Sync::Full);
+    using Store = eng::SettingsStore;
+    store_ = std::make_unique<Store>(temporary ? tempPath_ : options_.settingsPath,
+                                     temporary ? Store::Setup{.sync = Store::Sync::Normal}
+                                               : Store::Setup{.place = options_.settingsPlace, .sole = true});
     for (const auto& [key, value] : options_.presetInts) store_->setInt(key, value);
-    store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) {
-        auto j = log_.begin("set").key("key").str(key).key("value");
+    // "set" once a write is in the file; "held" while it waits in memory for the file.
+    auto tell = [this](const char* ev, const std::string& key, std::int64_t value, bool isBool) {
+        auto j = log_.begin(ev).key("key").str(key).key("value");
         if (isBool) j.boolean(value != 0);
         else j.integer(value);
         log_.emit();
     };
-    engine_ = std::make_unique<eng::Engine>(eng::Services{textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_});
+    store_->onWrite = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("set", key, value, isBool); };
+    store_->onHeld = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("held", key, value, isBool); };
+    engine_ = std::make_unique<eng::Engine>(
+        FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
+    scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->setObserver(&observer_);
+    if (options_.assists) hand_ = std::make_unique<assist::HelpingHand>(stages_);
     setCommandObserver([this](std::string_view text) {
         log_.begin("command").key("text").str(text);
         log_.emit();
@@ -83,15 +83,18 @@ Runner::Runner(Options options)
 
 Runner::~Runner() {
     setCommandObserver(nullptr);
+    scope_.reset();
     engine_.reset();
     store_.reset();
-    if (!tempPath_.empty() && tempPath_ != kMemoryStore) removeStore(tempPath_);
+    if (!tempPath_.empty()) removeStore(tempPath_);
 }
 
 app::Expected<void> Runner::launch() {
+    if (const auto st = store_->status(); st == eng::SettingsStore::Status::Refused || st == eng::SettingsStore::Status::InUse)
+        return app::Error{store_->problem()};
     if (options_.seed) std::srand(*options_.seed);
     if (options_.start.empty()) {
-        app_.launched();
+        app_.launched(*engine_);
         return {};
     }
     const auto& names = sceneNames();
@@ -100,7 +103,7 @@ app::Expected<void> Runner::launch() {
         for (const auto& n : names) known += " " + n;
         return app::Error{"unknown scene \"" + options_.start + "\"; one of:" + known};
     }
-    app_.launched([this] { return createSceneNamed(options_.start); });
+    app_.launched(*engine_, [this] { return createSceneNamed(options_.start); });
     return {};
 }
 
@@ -121,26 +124,49 @@ void Runner::recordTouch(const char* what, eng::Vec2 p) {
 void Runner::frame() {
     if (engine_->ended()) return;
     if (record_) ++recordedFrames_;
-    ++frame_;
+    clock_.count();
     log_.setTime(time());
-    engine_->tick(1.0 / 60.0);
+    engine_->tick(clock_.frameSeconds());
+    if (hand_) tell(hand_->advance(*engine_, clock_.frameSeconds(), false));
+}
+
+void Runner::touched() {
+    if (!hand_) return;
+    const bool was = hand_->shown();
+    hand_->touched();
+    if (was) tell(assist::HelpingHand::Change::Went);
+}
+
+void Runner::tell(assist::HelpingHand::Change change) {
+    using Change = assist::HelpingHand::Change;
+    if (change == Change::None) return;
+    auto j = log_.begin("hand").key("shown").boolean(change == Change::Appeared);
+    if (change == Change::Appeared) {
+        const assist::Move& m = hand_->move();
+        j.key("target").str(m.target).key("x").num(m.press.x).key("y").num(m.press.y);
+        j.key("stroke").integer(static_cast<long long>(m.path.size()));
+    }
+    log_.emit();
 }
 
 void Runner::frames(long n) {
     for (long i = 0; i < n && !engine_->ended(); ++i) frame();
 }
 
-void Runner::wait(double seconds) { frames(std::lround(seconds * 60.0)); }
+void Runner::wait(double seconds) { frames(clock_.framesFor(seconds)); }
 
 void Runner::down(eng::Vec2 p) {
+    touched();
     recordTouch("down", p);
     engine_->touchDown(p);
 }
 void Runner::move(eng::Vec2 p) {
+    touched();
     recordTouch("move", p);
     engine_->touchMove(p);
 }
 void Runner::up(eng::Vec2 p) {
+    touched();
     recordTouch("up", p);
     engine_->touchUp(p);
 }

@@ -1,21 +1,29 @@
 #include "application.h"
 
 #include "app/music_state.h"
-#include "app/splash_scene.h"
+#include "app/scene_flow.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
 
 FurbishApp::FurbishApp() { setMusicState(1); }
 
-bool FurbishApp::launched(const SceneMaker& first) {
-    eng::Engine& e = eng::engine();
-    e.ads().init();
-    e.setStatsShown(false);
-    e.setFrameInterval(1.0 / 60.0);
-    e.runFirst(first ? first() : SplashScene::createScene());
+eng::EngineDefinition FurbishApp::engineDefinition(eng::Services services) {
+    return {.designSize = eng::kDesignSize, .framesPerSecond = kFramesPerSecond, .appName = "furbish", .services = services};
+}
+
+bool FurbishApp::launched(eng::Engine& engine, const SceneMaker& first) {
+    engine_ = &engine;
+    const eng::EngineScope scope(engine);
+    engine.ads().init();
+    engine.setStatsShown(false);
+    engine.runFirst(first ? first() : flow::firstScene());
     return true;
 }
 
-void FurbishApp::enteredBackground() { eng::engine().stopLoop(); }
+void FurbishApp::enteredBackground() {
+    if (engine_) engine_->stopLoop();
+}
 
-void FurbishApp::enteredForeground() { eng::engine().startLoop(); }
+void FurbishApp::enteredForeground() {
+    if (engine_) engine_->startLoop();
+}

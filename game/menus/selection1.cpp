@@ -4,13 +4,12 @@
 
 #include "app/animals.h"
 #include "app/positions.h"
+#include "app/scene_flow.h"
 #include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/sound_fx.h"
 #include "engine/input.h"
 #include "engine/settings.h"
-#include "menus/home.h"
-#include "menus/progress_class_scene.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ bool Selection1::init() {
     touch->onDown = [this](eng::Vec2 p) { return onTouchDown(p); };
     setTouchHandler(std::move(touch));
     // Reset markers, written on every visit before any touch.
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     for (const char* key : keys::kCheck) store.setInt(key, -1);
     setKeyHandler([this](int key) { onBackKey(key); });
     store.setInt(keys::kPart, 0);
@@ -77,26 +76,20 @@ void Selection1::choose(int position) {
     playEffect("m_menuClick.mp3");
     chosen_ = true;
     chosenPosition_ = position;
-    eng::engine().settings().setInt(keys::kLevel, position);
+    engine().settings().setInt(keys::kLevel, position);
     for (int k = 0; k < animals::kCount; ++k) {
         animals_[k]->stopActions();
         animals_[k]->setPosition(kAnimals[k].home);
     }
     animals_[position]->run(hop());
     playEffect("m_" + animals::nameWord(position + 1) + ".mp3");
-    run(eng::sequence(eng::delay(1.0), eng::call([this] {
-        stopEverything();
-        eng::engine().replace(ProgressClassScene::createScene(), 1.0);
-    })));
+    run(eng::sequence(eng::delay(1.0), eng::call([this] { flow::go(*this, flow::Way::AnimalChosen); })));
 }
 
 // Also cancels a pending change to the loading scene.
 void Selection1::onBackKey(int key) {
-    if (key != eng::kKeyBack || backKeyGuard_) return;
-    backKeyGuard_ = true;
+    if (key != eng::kKeyBack || !backKeyLatch_.pass(*this)) return;
     stopAllEffects();
     playEffect("m_click.mp3");
-    stopEverything();
-    eng::engine().replace(Home::createScene(), 1.0);
-    run(eng::sequence(eng::delay(1.0), eng::call([this] { backKeyGuard_ = false; })));
+    flow::go(*this, flow::Way::Home);
 }

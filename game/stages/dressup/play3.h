@@ -7,12 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "app/key_latch.h"
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/picture.h"
 #include "engine/text_label.h"
+#include "stages/common/coin_counter.h"
 #include "stages/dressup/dressup_tables.h"
 
 class Play3 : public eng::Layer {
@@ -46,8 +48,7 @@ private:
     void buildStorePanel();
     void readSavedState();
     void buildAnimal();
-    eng::Picture* addAnimalPicture(dressup::AnimalLayer layer);
-    void addItemOverlays(dressup::AnimalLayer after);
+    void addItemOverlays(rig::Part after);
     void buildCategories();
     void buildPriceTags();
     void buildCoinCounterAndEffects();
@@ -63,7 +64,6 @@ private:
 
     // Clears `stageBusy`, unless the level has ended: then it stays set for good.
     void releaseStage();
-    void leaveTo(std::unique_ptr<eng::Scene> scene);
 
     // state
     int animalIndex = 1;
@@ -77,7 +77,7 @@ private:
     int selectedItem = 0;
     bool stageBusy = false;
     bool levelFinished = false;
-    bool backKeyLatch = false;
+    KeyLatch backKeyLatch;
     const std::string coinFontFile = "f_DalelandsUncialCondensed.otf";
     const std::string popupFontFile = "f_CooperBlackStd.otf";
     const eng::Vec2 coinMenuPosition = {548, 580};
@@ -104,10 +104,7 @@ private:
     std::array<eng::Rect, dressup::kItemCount> itemRects{};
 
     // coin counter and effects
-    eng::Picture* coinSprite = nullptr;
-    eng::Picture* coinMenu = nullptr;
-    eng::TextLabel* coinLabel = nullptr;
-    eng::Emitter* coinParticle = nullptr;
+    CoinCounter coins;  // coinSprite, coinMenu, coinLabel, coinParticle
     eng::Emitter* doneParticle = nullptr;
     eng::Emitter* completeParticle = nullptr;
 

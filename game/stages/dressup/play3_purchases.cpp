@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "app/animals.h"
+#include "app/scene_flow.h"
 #include "bridge/private_message.h"
-#include "bridge/reward_video.h"
 #include "effects/animations.h"
 #include "effects/my_class.h"
 #include "effects/sound_fx.h"
 #include "engine/settings.h"
-#include "menus/home.h"
-#include "menus/selection1.h"
 #include "play3.h"
 #include "stages/common/coin_counter.h"
-#include "stages/salon/play1.h"
 
 using namespace dressup;
 
@@ -36,11 +33,11 @@ void Play3::buyCoin(eng::Button* sender) {
         stageBusy = true;
         return;
     }
-    coinSprite->setPosition(itemButtonPositions[selectedItem]);
+    coins.coinSprite->setPosition(itemButtonPositions[selectedItem]);
     coinCount -= price;
-    MyClass::coins(coinSprite, coinLabel, coinParticle, coinCount);
-    eng::SettingsStore& store = eng::engine().settings();
-    const std::string key(forAnimal(itemKeys, animalIndex)[currentCategory][selectedItem - 1]);
+    MyClass::coins(coins.coinSprite, coins.coinLabel, coins.coinParticle, coinCount);
+    eng::SettingsStore& store = engine().settings();
+    const std::string key(itemKeys[animalIndex][currentCategory][selectedItem - 1]);
     {
         // The balance and the item are saved together: never coins spent without the item.
         eng::SettingsStore::Batch batch(store);
@@ -58,7 +55,7 @@ void Play3::playMiniStore(eng::Button* sender) {
     if (sender != videoButton && sender != storeCloseButton) return;
     playEffect("m_click.mp3");
     if (sender == videoButton) {
-        eng::engine().push(Reward_Video::createScene());
+        flow::go(*this, flow::Way::CoinVideo);
         return;
     }
     storePanel->hide();
@@ -66,7 +63,7 @@ void Play3::playMiniStore(eng::Button* sender) {
 }
 
 void Play3::coinCollect() {
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     // A negative value is not a reward; it must not drain the balance.
     const int pending = std::max(store.getInt(keys::kPendingCoins, 0), 0);
     {
@@ -78,7 +75,7 @@ void Play3::coinCollect() {
     }
     if (shownCoinCount == coinCount) return;
     shownCoinCount = coinCount;
-    coinLabel->setText(std::to_string(coinCount));
+    coins.coinLabel->setText(std::to_string(coinCount));
 }
 
 void Play3::MenuCloseCallback(eng::Button* sender) {
@@ -87,15 +84,10 @@ void Play3::MenuCloseCallback(eng::Button* sender) {
     nextButton->hide();
     levelFinished = true;
     stageBusy = true;
-    Animations::changetexture(mouth, "p1_chr_" + animalText + "_smile.png");
+    Animations::changetexture(mouth, animals::pictureFile(animalIndex, "_smile.png"));
     playEffect("m_" + animals::nameWord(animalIndex) + ".mp3");
     playEffect("m_rand_i_am_looking_so_prety.mp3");
     MyClass::levelComplete(completeOverlay, completeParticle);
-}
-
-void Play3::leaveTo(std::unique_ptr<eng::Scene> scene) {
-    stopEverything();
-    eng::engine().replace(std::move(scene), 1.0);
 }
 
 void Play3::levelComplete(eng::Button* sender) {
@@ -103,9 +95,9 @@ void Play3::levelComplete(eng::Button* sender) {
         sender != moreGamesButton)
         return;
     playEffect("m_click.mp3");
-    if (sender == homeButton) leaveTo(Home::createScene());
-    else if (sender == playAgainButton) leaveTo(Play1::createScene());
-    else if (sender == nextAnimalButton) leaveTo(Selection1::createScene());
+    if (sender == homeButton) flow::go(*this, flow::Way::Home);
+    else if (sender == playAgainButton) flow::go(*this, flow::Way::PlayAgain);
+    else if (sender == nextAnimalButton) flow::go(*this, flow::Way::NextAnimal);
     else if (sender == rateButton) privateMessage("rateUs");
     else privateMessage("moreGames");
 }
@@ -117,10 +109,8 @@ void Play3::backMenuCallback(eng::Button* sender) {
 
 // Leaves for the home menu at once; the stage's actions and timer run on through the fade.
 void Play3::keyReleased(int key) {
-    if (key != eng::kKeyBack || backKeyLatch) return;
-    backKeyLatch = true;
+    if (key != eng::kKeyBack || !backKeyLatch.pass(*this)) return;
     playEffect("m_click.mp3");
     privateMessage("showSlot1");
-    eng::engine().replace(Home::createScene(), 1.0);
-    run(eng::sequence(eng::delay(1.0), eng::call([this] { backKeyLatch = false; })));
+    flow::go(*this, flow::Way::Home, eng::Leaving::RunsOn);
 }

@@ -1,0 +1,174 @@
+#include "next_move.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "engine/button_menu.h"
+#include "engine/picture.h"
+#include "stages/dressup/dressup_tables.h"
+
+namespace assist {
+
+namespace {
+
+constexpr eng::Rect kScreen{0, 0, eng::kDesignSize.w, eng::kDesignSize.h};
+
+// The tools of a grooming stage in the order they are used.
+struct GroomingStage {
+    const char* scene;
+    std::array<const char*, 3> tools;
+};
+constexpr std::array<GroomingStage, 2> kGroomingStages = {{
+    {"Play1", {"p1_btn_shave.png", "p1_btn_spray.png", "p1_btn_dryer.png"}},
+    {"Play2", {"p2_btn_soap.png", "p2_sower.png", "p1_btn_dryer.png"}},
+}};
+
+// A popup of the dress-up stage and the button that closes it.
+struct Popup {
+    const char* picture;
+    const char* close;
+};
+constexpr std::array<Popup, 2> kDressUpPopups = {{
+    {"c_coin_bg.png", "c_coin_cancel.png"},
+    {"c_store_bg.png", "c_btn_store_3.png"},
+}};
+
+// Category buttons are "p3_btn_" + number + ".png" for these numbers, tapped in this order.
+constexpr int kFirstCategoryNumber = 1;
+constexpr int kLastCategoryNumber = 5;
+
+const std::string& fileOf(const eng::Node& n) {
+    static const std::string none;
+    if (auto* p = dynamic_cast<const eng::Picture*>(&n)) return p->file();
+    if (auto* b = dynamic_cast<const eng::Button*>(&n)) return b->file();
+    return none;
+}
+
+eng::Rect clip(eng::Rect a, eng::Rect b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+eng::Vec2 centre(eng::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+void visit(eng::Node& n, const std::function<void(eng::Node&)>& fn) {
+    if (n.dying()) return;
+    fn(n);
+    for (const auto& c : n.children()) visit(*c, fn);
+}
+
+Move tap(const eng::Node& node, const std::string& file) {
+    return {.kind = Move::Kind::Tap, .target = file, .press = touchPoint(node), .path = {}};
+}
+
+Move groomingMove(eng::Engine& engine, const GroomingStage& stage) {
+    for (const char* file : stage.tools) {
+        const eng::Node* tool = findShown(engine, file);
+        if (!tool || sentAway(*tool)) continue;
+        return {.kind = Move::Kind::Stroke, .target = file, .press = touchPoint(*tool),
+                .path = strokeOverAnimal(*engine.runningScene())};
+    }
+    if (const eng::Node* next = findShown(engine, kNextButton)) return tap(*next, kNextButton);
+    return {};
+}
+
+// The worn-picture part of the category whose button has this number, e.g. "_cap_".
+std::string_view wornPartOf(int number) {
+    if (number == dressup::kLionBell.fileNumber) return dressup::kLionBell.worn;
+    for (const dressup::Category& c : dressup::kCatalogue)
+        if (c.fileNumber == number) return c.worn;
+    return {};
+}
+
+// Whether the animal wears (or is about to wear) an item of the category.
+bool wearing(eng::Scene& scene, std::string_view worn) {
+    bool found = false;
+    visit(scene, [&](eng::Node& n) {
+        const std::string& f = fileOf(n);
+        found = found || (f.starts_with("p1_chr_") && f.find(worn) != std::string::npos && n.visibleInTree());
+    });
+    return found;
+}
+
+Move dressUpMove(eng::Engine& engine) {
+    for (const Popup& popup : kDressUpPopups)
+        if (findShown(engine, popup.picture))
+            if (const eng::Node* close = findShown(engine, popup.close)) return tap(*close, popup.close);
+    if (const eng::Node* next = findShown(engine, kNextButton)) return tap(*next, kNextButton);
+    for (int number = kFirstCategoryNumber; number <= kLastCategoryNumber; ++number) {
+        const std::string category = "p3_btn_" + std::to_string(number);
+        const eng::Node* button = findShown(engine, category + ".png");
+        if (!button || wearing(*engine.runningScene(), wornPartOf(number))) continue;
+        const std::string items = category + "_";
+        if (const eng::Node* item = findShown(engine, items + "1.png")) {
+            Move m = tap(*item, items + "1.png");
+            m.items = items;
+            return m;
+        }
+        return tap(*button, category + ".png");
+    }
+    return {};
+}
+
+}  // namespace
+
+eng::Node* findShown(eng::Engine& engine, const std::string& file) {
+    eng::Node* found = nullptr;
+    if (eng::Scene* s = engine.runningScene())
+        visit(*s, [&](eng::Node& n) {
+            if (!found && fileOf(n) == file && n.visibleInTree()) found = &n;
+        });
+    return found;
+}
+
+eng::Rect worldBox(const eng::Node& n) {
+    const eng::Affine m = n.toWorld();
+    const eng::Size s = n.contentSize();
+    const eng::Vec2 c[4] = {m.apply({0, 0}), m.apply({s.w, 0}), m.apply({0, s.h}), m.apply({s.w, s.h})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+eng::Vec2 touchPoint(const eng::Node& node) { return centre(clip(worldBox(node), kScreen)); }
+
+bool sentAway(const eng::Node& node) { return worldBox(node).x >= kScreen.w; }
+
+std::vector<eng::Vec2> strokeOverAnimal(eng::Scene& scene) {
+    std::vector<eng::Rect> parts;
+    visit(scene, [&](eng::Node& n) {
+        const std::string& f = fileOf(n);
+        if (f.rfind("p1_chr_", 0) == 0 && n.parent() && dynamic_cast<eng::Layer*>(n.parent())) {
+            eng::Rect b = worldBox(n);
+            if (b.w < kScreen.w && b.h < kScreen.h) parts.push_back({b.x, b.y - 70, b.w, b.h + 170});
+        }
+    });
+    std::vector<eng::Vec2> path;
+    for (const eng::Rect& part : parts) {
+        const eng::Rect area = clip(part, {10, 10, kScreen.w - 20, kScreen.h - 20});
+        if (area.w <= 0 || area.h <= 0) continue;
+        const int rows = std::max(2, static_cast<int>(area.h / 12));
+        for (int row = 0; row <= rows; ++row) {
+            const float y = area.y + area.h * static_cast<float>(row) / static_cast<float>(rows);
+            for (int step = 0; step <= 12; ++step) {
+                const float t = static_cast<float>(step) / 12.0f;
+                const float x = row % 2 ? area.x + area.w * (1 - t) : area.x + area.w * t;
+                path.push_back({x, y});
+            }
+        }
+    }
+    return path;
+}
+
+Move nextMove(eng::Engine& engine) {
+    eng::Scene* scene = engine.runningScene();
+    if (!scene || engine.fading()) return {};
+    for (const GroomingStage& stage : kGroomingStages)
+        if (scene->name() == stage.scene) return groomingMove(engine, stage);
+    if (scene->name() == "Play3") return dressUpMove(engine);
+    return {};
+}
+
+}  // namespace assist

@@ -1,0 +1,180 @@
+// The helping hand in the headless runner (--assists): when it comes and goes, what it shows,
+// and that its moves alone finish each stage.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "hand_pose.h"
+#include "helping_hand.h"
+#include "next_move.h"
+#include "stage_record.h"
+#include "stages/salon/play1.h"
+#include "test_support.h"
+
+namespace {
+
+sim::Options stageOptions(const std::string& stage, const std::string& settings = {}) {
+    sim::Options o;
+    o.dataDir = FURBISH_ASSET_DIR;
+    o.start = stage;
+    o.assists = true;
+    o.settingsPath = settings;
+    o.presetInts = {{"coin", 500}, {"level", 2}};
+    return o;
+}
+
+// Frames until the hand shows (at most `limit` seconds); -1 if it never does.
+double secondsUntilShown(sim::Runner& r, double limit) {
+    const double start = r.time();
+    while (!r.hand()->shown() && r.time() - start < limit) r.frame();
+    return r.hand()->shown() ? r.time() - start : -1;
+}
+
+// Plays the move the hand shows, as a child copying it would.
+void follow(sim::Runner& r, assist::Move m) {
+    r.down(m.press);
+    r.move(m.press);
+    r.frame();
+    for (const eng::Vec2& p : m.path) {
+        r.move(p);
+        r.frame();
+    }
+    r.up(m.path.empty() ? m.press : m.path.back());
+}
+
+TEST(HelpingHand, WaitsLongerForAPlayerWhoKnowsTheStage) {
+    // The record a player leaves: none, another stage finished, this stage finished.
+    struct Case {
+        const char* finished;
+        double quiet;
+    } const cases[] = {{nullptr, assist::kFirstTimeQuiet}, {"Play2", assist::kQuiet}, {"Play1", assist::kKnownStageQuiet}};
+    for (const Case& c : cases) {
+        test::Game game(stageOptions("Play1"));
+        sim::Runner& r = *game.runner;
+        // The runner's record lives in memory; a finished stage is put in as play would.
+        assist::StageRecord& record = r.stageRecord();
+        if (c.finished) record.markFinished(c.finished);
+        EXPECT_NEAR(secondsUntilShown(r, 20), c.quiet, 1.0 / 60) << (c.finished ? c.finished : "first time");
+        // It goes at the next touch (even a touch on nothing) and comes back after as long again.
+        r.down({20, 20});
+        EXPECT_FALSE(r.hand()->shown());
+        r.up({20, 20});
+        EXPECT_NEAR(secondsUntilShown(r, 20), c.quiet, 1.0 / 60);
+        EXPECT_EQ(game.count({"\"ev\":\"hand\"", "\"shown\":true"}), 2);
+        EXPECT_EQ(game.count({"\"ev\":\"hand\"", "\"shown\":false"}), 1);
+    }
+}
+
+TEST(HelpingHand, StaysAwayOutsideTheStagesAndWithoutAssists) {
+    {
+        test::Game home(stageOptions("Home"));
+        home.runner->wait(12);
+        EXPECT_FALSE(home.runner->hand()->shown());
+    }
+    sim::Options plain = stageOptions("Play1");
+    plain.assists = false;
+    test::Game game(plain);
+    game.runner->wait(12);
+    EXPECT_EQ(game.runner->hand(), nullptr);
+    EXPECT_EQ(game.count({"\"ev\":\"hand\""}), 0);
+}
+
+TEST(HelpingHand, StrokeStartsOnTheNextToolAndCrossesWorkLeft) {
+    test::Game game(stageOptions("Play1"));
+    sim::Runner& r = *game.runner;
+    auto* salon = dynamic_cast<Play1*>(r.engine().runningScene()->children().front().get());
+    ASSERT_TRUE(salon);
+    ASSERT_GT(secondsUntilShown(r, 10), 0);
+    const assist::Move m = r.hand()->move();
+    ASSERT_EQ(m.kind, assist::Move::Kind::Stroke);
+    EXPECT_EQ(m.target, "p1_btn_shave.png");
+    EXPECT_TRUE(salon->shaveTool.sprite->boundingBox().contains(m.press));
+    // The strokes the hand shows, sped up, cross the hair still to be shaved.
+    ASSERT_GT(salon->shaveCounters[0], 0);
+    bool crosses = false;
+    for (int i = 0; i < assist::handPoints(m); ++i) crosses = crosses || salon->shaveRects[0].contains(assist::handPoint(m, i));
+    EXPECT_TRUE(crosses);
+    // The pose starts on the tool and follows the shown points.
+    EXPECT_FALSE(assist::handPose(m, 0).pressing);
+    const assist::HandPose pressed = assist::handPose(m, 0.5);
+    EXPECT_TRUE(pressed.pressing);
+    EXPECT_FLOAT_EQ(pressed.at.x, m.press.x);
+    EXPECT_FLOAT_EQ(pressed.at.y, m.press.y);
+    const assist::HandPose stroking = assist::handPose(m, 1.0);
+    EXPECT_TRUE(stroking.pressing);
+    ASSERT_GT(stroking.trail, 0);
+    EXPECT_FLOAT_EQ(stroking.at.x, assist::handPoint(m, stroking.trail - 1).x);
+
+    // Once the shaver is done, the hand moves on to the spray, over areas still wet to do.
+    follow(r, m);
+    r.wait(1.5);
+    ASSERT_EQ(salon->shaveCounters[0], 0) << "one stroke of the hand's shaves all";
+    ASSERT_GT(secondsUntilShown(r, 10), 0);
+    const assist::Move spray = r.hand()->move();
+    EXPECT_EQ(spray.target, "p1_btn_spray.png");
+    EXPECT_TRUE(salon->sprayTool.sprite->boundingBox().contains(spray.press));
+    bool wet = false;
+    for (int i = 0; i < assist::handPoints(spray); ++i)
+        for (int z = 0; z < 3; ++z) wet = wet || (!salon->zoneDone[z] && salon->zoneRects[z].contains(assist::handPoint(spray, i)));
+    EXPECT_TRUE(wet);
+}
+
+TEST(HelpingHand, FollowingItAloneFinishesEveryStage) {
+    struct Case {
+        const char* stage;
+        const char* after;  // the scene that follows, or the overlay that ends the level
+    } const cases[] = {{"Play1", "Play2"}, {"Play2", "Play3"}, {"Play3", "c_complete.png"}};
+    for (const Case& c : cases) {
+        test::Game game(stageOptions(c.stage));
+        sim::Runner& r = *game.runner;
+        auto done = [&] {
+            const std::string& scene = r.engine().runningScene()->name();
+            return scene == c.after || (scene == c.stage && assist::findShown(r.engine(), c.after));
+        };
+        int moves = 0;
+        while (!done() && moves < 60) {
+            if (secondsUntilShown(r, 15) < 0) break;
+            follow(r, r.hand()->move());
+            ++moves;
+        }
+        EXPECT_TRUE(done()) << c.stage << " after " << moves << " moves";
+        // A stage left after its work is done counts as finished: the hand waits longer there.
+        r.frame();
+        const bool left = r.engine().runningScene()->name() != c.stage;
+        EXPECT_EQ(r.stageRecord().finished(c.stage), left) << c.stage;
+        EXPECT_EQ(r.hand()->quietFor(c.stage), left ? assist::kKnownStageQuiet : assist::kFirstTimeQuiet);
+    }
+}
+
+TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
+    test::TempDir dir;
+    const std::string path = dir.file("settings.db.stages");
+    {
+        assist::StageRecord record(path);
+        EXPECT_FALSE(record.finishedAny());
+        record.markFinished("Play1");
+    }
+    assist::StageRecord again(path);
+    EXPECT_TRUE(again.finished("Play1"));
+    EXPECT_FALSE(again.finished("Play2"));
+
+    // A file that is not a record of ours is read as nothing and never written.
+    const std::string foreign = dir.file("notes.txt");
+    std::ofstream(foreign) << "my own notes\n";
+    assist::StageRecord other(foreign);
+    other.markFinished("Play2");
+    EXPECT_TRUE(other.finished("Play2"));
+    std::ifstream in(foreign);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "my own notes");
+
+    // A folder that cannot be written: the record plays on from memory.
+    assist::StageRecord nowhere(dir.file("missing/dir/record"));
+    nowhere.markFinished("Play3");
+    EXPECT_TRUE(nowhere.finished("Play3"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+}  // namespace
