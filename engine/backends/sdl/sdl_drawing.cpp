@@ -72,13 +72,9 @@ PixelBox reach(const Affine& m, float w, float h) {
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
-int threadsForDrawing() {
 #if ENGINE_SOFT_DRAWING
-    return std::min(BandPool::usableCores() - 1, kMaxBands - 1);
-#else
-    return 0;
+int threadsForDrawing() { return std::min(BandPool::usableCores() - 1, kMaxBands - 1); }
 #endif
-}
 
 }  // namespace
 
