@@ -35,7 +35,7 @@ add() {
 }
 add furbish "$here" "$bin"
 if [ -n "$peers" ] && [ "$peers" != none ] && [ -d "$peers" ]; then
-  if command -v love >/dev/null && [ "$mode" != logic ]; then add love "$peers" love love; fi
+  if command -v love >/dev/null; then add love "$peers" love love; fi
   if pkg-config --exists sfml-graphics 2>/dev/null; then
     g++ -O2 -std=c++17 -o "$out/w1-sfml" "$peers/sfml/w1.cpp" -lsfml-graphics -lsfml-window -lsfml-system
     add sfml "$peers/sfml" "$out/w1-sfml"

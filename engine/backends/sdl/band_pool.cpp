@@ -5,7 +5,7 @@
 namespace eng::sdl {
 
 BandPool::BandPool(int threads) {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { serve(); });
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i] { serve(i + 1); });
 }
 
 BandPool::~BandPool() {
@@ -28,7 +28,7 @@ int BandPool::usableCores() {
 void BandPool::run(int pieces, Work work, void* context) {
     if (pieces <= 0) return;
     if (threads_.empty() || pieces == 1) {
-        for (int i = 0; i < pieces; ++i) work(context, i);
+        for (int i = 0; i < pieces; ++i) work(context, i, 0);
         return;
     }
     long job = 0;
@@ -39,13 +39,13 @@ void BandPool::run(int pieces, Work work, void* context) {
     }
     // As many helpers as there are pieces besides the caller's.
     for (int i = 1; i < pieces && i <= threads(); ++i) wake_.notify_one();
-    takePieces(job);
+    takePieces(job, 0);
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return finished_ == pieces_; });
 }
 
 // Takes pieces of job `job` until none is left (or a later job has begun).
-void BandPool::takePieces(long job) {
+void BandPool::takePieces(long job, int worker) {
     for (;;) {
         int piece = 0;
         Work work = nullptr;
@@ -56,13 +56,13 @@ void BandPool::takePieces(long job) {
             piece = next_++;
             work = work_, context = context_;
         }
-        work(context, piece);
+        work(context, piece, worker);
         std::lock_guard lock(mutex_);
         if (++finished_ == pieces_) done_.notify_one();
     }
 }
 
-void BandPool::serve() {
+void BandPool::serve(int worker) {
     long seen = 0;
     for (;;) {
         {
@@ -71,7 +71,7 @@ void BandPool::serve() {
             if (stopping_) return;
             seen = job_;
         }
-        takePieces(seen);
+        takePieces(seen, worker);
     }
 }
 

@@ -12,7 +12,9 @@ namespace eng::sdl {
 
 class BandPool {
 public:
-    using Work = void (*)(void* context, int piece);
+    // `worker` tells who runs the piece: 0 the caller, 1 … threads() the helpers; no two
+    // pieces run at once with the same worker.
+    using Work = void (*)(void* context, int piece, int worker);
 
     // `threads` helpers besides the caller (0: the caller does every piece).
     explicit BandPool(int threads);
@@ -20,7 +22,8 @@ public:
     BandPool(const BandPool&) = delete;
     BandPool& operator=(const BandPool&) = delete;
 
-    // Runs work(context, i) for every i in [0, pieces), each once, and returns when all are done.
+    // Runs work(context, i, worker) for every i in [0, pieces), each once, and returns when
+    // all are done. Pieces go to whoever is free, so one late helper holds up little.
     void run(int pieces, Work work, void* context);
     int threads() const { return static_cast<int>(threads_.size()); }
 
@@ -28,8 +31,8 @@ public:
     static int usableCores();
 
 private:
-    void serve();
-    void takePieces(long job);
+    void serve(int worker);
+    void takePieces(long job, int worker);
 
     std::vector<std::thread> threads_;
     std::mutex mutex_;

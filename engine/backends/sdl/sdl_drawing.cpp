@@ -73,7 +73,7 @@ PixelBox reach(const Affine& m, float w, float h) {
 }
 
 #if ENGINE_SOFT_DRAWING
-int threadsForDrawing() { return std::min(BandPool::usableCores() - 1, kMaxBands - 1); }
+int threadsForDrawing() { return std::min(BandPool::usableCores() - 1, kMostWorkers - 1); }
 #endif
 
 }  // namespace

@@ -1,6 +1,6 @@
 // A picture for the sprite drawer: premultiplied 32-bit pixels in the window's layout
-// (alpha, red, green, blue), made once at load, with one pixman view of them for each band
-// of the frame so that bands drawn at once never share an image's state.
+// (alpha, red, green, blue), made once at load, with one pixman view of them for each thread
+// that draws, so that bands drawn at once never share an image's state.
 #pragma once
 
 #include <SDL.h>
@@ -13,8 +13,8 @@
 
 namespace eng::sdl {
 
-// The most bands a frame is cut into.
-inline constexpr int kMaxBands = 16;
+// The most threads that draw one frame at once (the caller and its helpers).
+inline constexpr int kMostWorkers = 16;
 
 class SoftImage {
 public:
@@ -27,7 +27,7 @@ public:
     SoftImage(const SoftImage&) = delete;
     SoftImage& operator=(const SoftImage&) = delete;
 
-    pixman_image_t* view(int band) const { return views_[static_cast<size_t>(band)]; }
+    pixman_image_t* view(int worker) const { return views_[static_cast<size_t>(worker)]; }
     // Tells pictures apart for good: an address may come back for another picture.
     std::uint64_t serial() const { return serial_; }
     int width() const { return w_; }
@@ -41,7 +41,7 @@ private:
     std::uint64_t serial_;
     int w_ = 0, h_ = 0;
     std::vector<std::uint32_t> pixels_;
-    std::array<pixman_image_t*, kMaxBands> views_{};
+    std::array<pixman_image_t*, kMostWorkers> views_{};
 };
 
 }  // namespace eng::sdl

@@ -10,7 +10,8 @@ namespace {
 
 // Bands thinner or smaller than this cost more in hand-over than they save.
 constexpr int kLeastBandRows = 8;
-constexpr long kLeastBandPixels = 64 * 1024;
+constexpr long kLeastBandPixels = 32 * 1024;
+constexpr int kBandsPerThread = 3;
 // Stretched copies: dropped after this many frames unused, and never more than this much.
 constexpr long kStretchedKeepFrames = 90;
 constexpr size_t kMostStretchedBytes = size_t{24} << 20;
@@ -47,7 +48,7 @@ bool toPicture(const Affine& m, pixman_transform_t& out) {
 
 }  // namespace
 
-SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMaxBands - 1)) {
+SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMostWorkers - 1)) {
     for (Band& b : bands_) {
         b.colour = onePixel(PIXMAN_a8r8g8b8, &b.colourPixel);
         b.alpha = onePixel(PIXMAN_a8, &b.alphaPixel);
@@ -129,34 +130,37 @@ void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int f
     if (area.empty()) return;
     const int rows = area.y1 - area.y0;
     const long bySize = area.area() / kLeastBandPixels;
-    const int pieces = std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1, pool_.threads() + 1);
+    // Several bands for each thread: whoever is free takes the next, so one thread the
+    // machine runs late holds up little of the frame.
+    const int pieces = std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1,
+                                  pool_.threads() == 0 ? 1 : kBandsPerThread * (pool_.threads() + 1));
     Job job{this, &items, area, fade, pieces};
     pool_.run(pieces, &SpriteDrawer::drawPiece, &job);
 }
 
-void SpriteDrawer::drawPiece(void* context, int piece) {
+void SpriteDrawer::drawPiece(void* context, int piece, int worker) {
     const Job& job = *static_cast<const Job*>(context);
     const int rows = job.area.y1 - job.area.y0;
     const int y0 = job.area.y0 + rows * piece / job.pieces, y1 = job.area.y0 + rows * (piece + 1) / job.pieces;
-    job.self->drawBand(piece, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade);
+    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade);
 }
 
-void SpriteDrawer::drawBand(int index, const std::vector<DrawItem>& items, PixelBox clip, int fade) {
-    Band& band = bands_[static_cast<size_t>(index)];
+void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade) {
+    Band& band = bands_[static_cast<size_t>(worker)];
     const int w = clip.x1 - clip.x0, h = clip.y1 - clip.y0;
     pixman_fill(pixels_.data(), w_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
     for (size_t i = 0; i < items.size(); ++i)
-        if (!items[i].box.meet(clip).empty()) drawItem(band, index, i, items[i], clip);
+        if (!items[i].box.meet(clip).empty()) drawItem(band, worker, i, items[i], clip);
     if (fade <= 0) return;
     band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
     pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
 }
 
-void SpriteDrawer::drawItem(Band& band, int index, size_t at, const DrawItem& item, PixelBox clip) {
+void SpriteDrawer::drawItem(Band& band, int worker, size_t at, const DrawItem& item, PixelBox clip) {
     if (!item.image || !item.image->soft) return;
     const SoftImage& soft = *item.image->soft;
     const SoftImage* copy = at < copies_.size() ? copies_[at] : nullptr;
-    pixman_image_t* picture = (copy ? *copy : soft).view(index);
+    pixman_image_t* picture = (copy ? *copy : soft).view(worker);
     const PixelBox r = item.box.meet(clip);
     const int x = r.x0, y = r.y0, w = r.x1 - r.x0, h = r.y1 - r.y0;
     // Upright pictures on whole pixels are sampled from their box's corner, so that drawing

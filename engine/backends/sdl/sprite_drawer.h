@@ -21,7 +21,7 @@ namespace eng::sdl {
 
 class SpriteDrawer {
 public:
-    // `threads`: helpers besides the caller (at most kMaxBands - 1).
+    // `threads`: helpers besides the caller (at most kMostWorkers - 1).
     explicit SpriteDrawer(int threads);
     ~SpriteDrawer();
     SpriteDrawer(const SpriteDrawer&) = delete;
@@ -43,7 +43,7 @@ public:
     int pitch() const { return w_ * 4; }
 
 private:
-    // What one band draws with: its view of the frame, and one-pixel images whose pixel is
+    // What one drawing thread draws with: its view of the frame, and one-pixel images whose pixel is
     // set before each use (a colour, an alpha, a colour per channel).
     struct Band {
         pixman_image_t* frame = nullptr;
@@ -71,16 +71,16 @@ private:
         int w = 0, h = 0;
         long frame = -1;
     };
-    static void drawPiece(void* job, int piece);
-    void drawBand(int band, const std::vector<DrawItem>& items, PixelBox clip, int fade);
-    void drawItem(Band& band, int index, size_t item, const DrawItem& what, PixelBox clip);
+    static void drawPiece(void* job, int piece, int worker);
+    void drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade);
+    void drawItem(Band& band, int worker, size_t item, const DrawItem& what, PixelBox clip);
     const SoftImage* stretchedCopy(const SoftImage& from, int w, int h);
     void releaseFrames();
 
     BandPool pool_;
     int w_ = 0, h_ = 0;
     std::vector<std::uint32_t> pixels_;
-    std::array<Band, kMaxBands> bands_{};
+    std::array<Band, kMostWorkers> bands_{};
     long frame_ = 0;
     std::vector<Stretched> stretched_;
     size_t stretchedBytes_ = 0;
