@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "store_file.h"
 #include "store_lock.h"
@@ -68,7 +69,7 @@ struct SettingsStore::Opening {
     store_file::Look look;
     schema::Inspection seen;
     bool fresh = false;           // a new file, or one without any value yet
-    bool sidesThere[3] = {};      // side files that existed before the check
+    bool sidesThere[std::size(store_file::kSideFiles)] = {};  // side files there before the check
 };
 
 std::string SettingsStore::defaultPath(const std::string& appName) {
@@ -199,6 +200,9 @@ bool SettingsStore::openForWriting(Opening& o) {
         return false;
     }
     exec(db_, setup_.sync == Sync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    // Until the file is known to be sound, closing must not fold its WAL into it.
+    const bool unchecked = !o.fresh && o.seen.verdict != schema::Inspection::Verdict::Sound;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, unchecked ? 1 : 0, nullptr);
     if (o.fresh) {
         takeFresh();
     } else if (o.seen.verdict != schema::Inspection::Verdict::Sound) {
@@ -219,6 +223,7 @@ bool SettingsStore::openForWriting(Opening& o) {
             damaged(o, why);
             return false;
         }
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         takeRows(o.seen.rows);
     }
     return prepareFile(o);
