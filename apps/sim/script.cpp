@@ -59,7 +59,8 @@ bool frameCount(const std::string& s, long least, long& out) {
 
 app::Expected<void, std::string> readWait(const Words& w, Command& c) {
     const auto s = arguments(w, 1) ? number(w[1]) : std::nullopt;
-    if (!s || *s < 0 || *s > kLongestWait) return "wait SECONDS (a number of seconds from 0 to " + std::to_string(std::lround(kLongestWait)) + ", a day)";
+    if (!s || *s < 0 || *s > kLongestWait)
+        return "wait SECONDS (a number of seconds from 0 to " + std::to_string(std::lround(kLongestWait)) + ", a day)";
     c.op = Command::Op::Wait, c.seconds = *s;
     return {};
 }
@@ -180,7 +181,8 @@ app::Expected<std::vector<Command>, ParseError> parseScript(const std::string& t
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (line.size() > kLongestLine) return ParseError{lineNo, "a line of at most " + std::to_string(kLongestLine) + " characters"};
+        if (line.size() > kLongestLine)
+            return ParseError{lineNo, "a line of at most " + std::to_string(kLongestLine) + " characters"};
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const Words w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
