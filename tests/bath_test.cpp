@@ -11,6 +11,7 @@
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
 #include "engine/picture.h"
+#include "engine/scene_query.h"
 #include "stages/bath/play2.h"
 #include "test_support.h"
 
@@ -66,19 +67,11 @@ struct Stage {
     }
 
     sim::Runner& run() { return *game->runner; }
-    Play2& play() { return *dynamic_cast<Play2*>(run().engine().runningScene()->children().front().get()); }
+    Play2& play() { return *game->probe().layer<Play2>(); }
     int savedCoins() { return run().store().getInt("coin", -1); }
 
-    const eng::Node* find(const std::string& file, const eng::Node& in) {
-        for (const auto& c : in.children()) {
-            if (auto* p = dynamic_cast<const eng::Picture*>(c.get()); p && p->file() == file) return p;
-            if (auto* e = dynamic_cast<const eng::Emitter*>(c.get()); e && e->file() == file) return e;
-            if (const eng::Node* deeper = find(file, *c)) return deeper;
-        }
-        return nullptr;
-    }
     const eng::Node& node(const std::string& file) {
-        const eng::Node* n = find(file, play());
+        const eng::Node* n = game->probe().find(file);
         if (!n) ADD_FAILURE() << "no node shows " << file;
         static const eng::Node none;
         return n ? *n : none;
@@ -99,7 +92,7 @@ struct Stage {
             run().frame();
         }
     }
-    int selects() { return game->count({"\"effect\"", "m_select.mp3"}); }
+    int selects() { return game->count(test::effect("m_select.mp3")); }
 
     // Works every area of the animal with the tool, checking that each finishes on its last
     // step exactly; `finished` looks at the stage right after that step. Then lets go and waits
@@ -146,11 +139,11 @@ TEST(BathSetUp, EachAnimalShowsItsStartingPictures) {
         const std::string prefix = "p1_chr_" + std::to_string(animal);
         std::set<std::string> shown;
         for (const auto& c : s.play().children()) {
-            auto* p = dynamic_cast<const eng::Picture*>(c.get());
-            if (!p || p->file().rfind(prefix, 0) != 0 || p->file().find("_eye") != std::string::npos) continue;
-            if (p->opacity() == 255) shown.insert(p->file().substr(prefix.size()));
-            if (p->file().find("_shampoo") != std::string::npos) {
-                EXPECT_EQ(p->opacity(), 0) << p->file();
+            const std::string* file = eng::shownFile(*c);
+            if (!file || file->rfind(prefix, 0) != 0 || file->find("_eye") != std::string::npos) continue;
+            if (c->opacity() == 255) shown.insert(file->substr(prefix.size()));
+            if (file->find("_shampoo") != std::string::npos) {
+                EXPECT_EQ(c->opacity(), 0) << *file;
             }
         }
         EXPECT_EQ(shown, suffixes) << "animal " << animal;
@@ -171,7 +164,7 @@ TEST(BathSetUp, CatFacePiecesAndStageParts) {
     s.run().wait(1.0);
     EXPECT_EQ(s.node("p2_btn_soap.png").tint(), eng::kWhite);
     EXPECT_EQ(s.node("p2_sower.png").tint(), (eng::Color{128, 128, 128}));
-    EXPECT_EQ(s.game->count({"\"command\""}), 0);
+    EXPECT_EQ(s.game->count(test::Match{"command"}), 0);
 }
 
 TEST(BathSetUp, UnknownLevelBuildsTheCamelAndMissingCoinsShowZero) {
@@ -179,7 +172,7 @@ TEST(BathSetUp, UnknownLevelBuildsTheCamelAndMissingCoinsShowZero) {
     options.start = "Play2";
     options.presetInts = {{"level", 9}};
     test::Game game(options);
-    auto& play = *dynamic_cast<Play2*>(game.runner->engine().runningScene()->children().front().get());
+    auto& play = *game.probe().layer<Play2>();
     EXPECT_EQ(play.animalIndex, 1);
     EXPECT_EQ(play.body->file(), "p1_chr_1.png");
     EXPECT_EQ(play.coins.coinLabel->text(), "0");
@@ -199,13 +192,12 @@ TEST(BathAreas, AnAreaFinishesOnItsLastMoveAndTheSoapSoundsFiveTimes) {
     EXPECT_EQ(s.savedCoins(), 0);
     s.rub(Area::A, 1);
     EXPECT_EQ(s.savedCoins(), 10);
-    EXPECT_EQ(s.game->count({"\"effect\"", "m_soap.mp3"}), 5);
+    EXPECT_EQ(s.game->count(test::effect("m_soap.mp3")), 5);
 
     // The finish silences the soap before the animal speaks.
-    const std::string& log = s.game->captured;
-    const size_t stop = log.rfind("effects-stop");
-    ASSERT_NE(stop, std::string::npos);
-    EXPECT_LT(stop, log.find("m_sheep_"));
+    const int stop = s.game->lastIndexOf(test::Match{"effects-stop"});
+    ASSERT_GE(stop, 0);
+    EXPECT_LT(stop, s.game->indexOf(test::effect("m_sheep_*")));
 
     s.rub(Area::B, 118);
     s.game->clear();
@@ -213,7 +205,7 @@ TEST(BathAreas, AnAreaFinishesOnItsLastMoveAndTheSoapSoundsFiveTimes) {
     EXPECT_EQ(s.savedCoins(), 20);
     s.rub(Area::C, 1);
     EXPECT_EQ(s.savedCoins(), 30);
-    EXPECT_EQ(s.game->count({"\"effect\"", "m_soap.mp3"}), 5);
+    EXPECT_EQ(s.game->count(test::effect("m_soap.mp3")), 5);
     EXPECT_EQ(s.opacity("p1_chr_6_shampoo_3.png"), 255);
 }
 
@@ -386,15 +378,15 @@ TEST(BathCoins, LeavingHalfWayKeepsTheCoinsEarned) {
 TEST(BathLeaving, BackKeyLeavesOncePerSecond) {
     Stage s(kLion);
     s.run().engine().keyUp(eng::kKeyOther);
-    EXPECT_EQ(s.game->count({"m_click.mp3"}), 0);
+    EXPECT_EQ(s.game->count(test::effect("m_click.mp3")), 0);
     s.run().engine().keyUp(eng::kKeyBack);
     s.run().engine().keyUp(eng::kKeyBack);
     s.run().wait(0.5);
     s.run().engine().keyUp(eng::kKeyBack);
     s.run().wait(1.5);
-    EXPECT_EQ(s.game->count({"m_click.mp3"}), 1);
-    EXPECT_EQ(s.game->count({"\"scene\"", "\"replace\"", "Home", "\"fade\":1.0"}), 1);
-    EXPECT_EQ(s.game->count({"\"command\"", "showSlot1"}), 1);
+    EXPECT_EQ(s.game->count(test::effect("m_click.mp3")), 1);
+    EXPECT_EQ(s.game->count(test::sceneChange("replace", "Home", "1.0")), 1);
+    EXPECT_EQ(s.game->count(test::command("showSlot1")), 1);
 }
 
 // ---- Hand-overs -----------------------------------------------------------------------------
@@ -452,7 +444,7 @@ TEST(BathTools, ToolsHandOverOneAfterTheOther) {
     EXPECT_FALSE(s.emitting("p_shower.plist"));
     s.run().down(toolPoint(Tool::Shower));
     EXPECT_TRUE(s.emitting("p_shower.plist"));
-    EXPECT_EQ(s.game->count({"m_shower.mp3", "\"loop\":true"}), 1);
+    EXPECT_EQ(s.game->count(test::loop("m_shower.mp3")), 1);
     s.rub(Area::A, 10);
     EXPECT_EQ(shower->position(), (s.areaPoint(Area::A) + Vec2{1, 250}));
     s.run().up(s.areaPoint(Area::A));
@@ -478,7 +470,7 @@ TEST(BathTools, ToolsHandOverOneAfterTheOther) {
     EXPECT_EQ(dryer->position(), (Vec2{948, 320}));
     s.run().down(toolPoint(Tool::Dryer));
     EXPECT_EQ(s.selects(), before + 1);
-    EXPECT_EQ(s.game->count({"m_dryer.mp3", "\"loop\":true"}), 1);
+    EXPECT_EQ(s.game->count(test::loop("m_dryer.mp3")), 1);
     s.rub(Area::A, 118);
     s.rub(Area::C, 118);
     s.run().up(s.areaPoint(Area::C));
@@ -502,9 +494,9 @@ TEST(BathTools, ToolsHandOverOneAfterTheOther) {
     s.run().down(next);
     s.run().up(next);
     s.run().wait(1.2);
-    EXPECT_EQ(s.game->count({"\"command\"", "showSlot1"}), 1);
-    EXPECT_EQ(s.game->count({"\"scene\"", "\"replace\"", "Play3", "\"fade\":1.0"}), 1);
-    EXPECT_EQ(s.game->count({"m_menuClick.mp3"}), 1);
+    EXPECT_EQ(s.game->count(test::command("showSlot1")), 1);
+    EXPECT_EQ(s.game->count(test::sceneChange("replace", "Play3", "1.0")), 1);
+    EXPECT_EQ(s.game->count(test::effect("m_menuClick.mp3")), 1);
 }
 
 TEST(BathTools, AToolPickedWhileItIsBeingUngreyedShowsItsOwnColours) {

@@ -8,6 +8,7 @@
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
 #include "engine/picture.h"
+#include "engine/scene_query.h"
 #include "engine/settings.h"
 #include "engine/text_label.h"
 #include "test_support.h"
@@ -26,30 +27,7 @@ struct Stage {
     sim::Runner& run() { return *game.runner; }
     eng::SettingsStore& store() { return run().store(); }
 
-    std::vector<eng::Node*> nodes() {
-        std::vector<eng::Node*> out;
-        if (eng::Scene* s = run().engine().runningScene()) collect(*s, out);
-        return out;
-    }
-    static void collect(eng::Node& n, std::vector<eng::Node*>& out) {
-        for (const auto& c : n.children()) {
-            if (c->dying()) continue;
-            out.push_back(c.get());
-            collect(*c, out);
-        }
-    }
-    static std::string fileOf(const eng::Node* n) {
-        if (auto* p = dynamic_cast<const eng::Picture*>(n)) return p->file();
-        if (auto* b = dynamic_cast<const eng::Button*>(n)) return b->file();
-        if (auto* e = dynamic_cast<const eng::Emitter*>(n)) return e->file();
-        return {};
-    }
-    std::vector<eng::Node*> withFile(const std::string& file) {
-        std::vector<eng::Node*> out;
-        for (eng::Node* n : nodes())
-            if (fileOf(n) == file) out.push_back(n);
-        return out;
-    }
+    std::vector<eng::Node*> withFile(const std::string& file) { return game.probe().findAll(file); }
     eng::Node* one(const std::string& file) {
         const auto found = withFile(file);
         EXPECT_FALSE(found.empty()) << file;
@@ -61,16 +39,15 @@ struct Stage {
         return n;
     }
     std::string coinText() {
-        for (eng::Node* n : nodes())
-            if (auto* l = dynamic_cast<eng::TextLabel*>(n); l && l->style().font == "f_DalelandsUncialCondensed.otf")
-                return l->text();
-        return "?";
+        std::string text = "?";
+        eng::visit(game.probe().scene(), [&](eng::Node& n) {
+            auto* l = dynamic_cast<eng::TextLabel*>(&n);
+            if (text == "?" && l && l->style().font == "f_DalelandsUncialCondensed.otf") text = l->text();
+        });
+        return text;
     }
 
-    void tap(eng::Vec2 p) {
-        run().down(p);
-        run().up(p);
-    }
+    void tap(eng::Vec2 p) { game.probe().tap(p); }
     void tap(const std::string& file) {
         if (eng::Node* n = one(file)) tap(n->worldPosition());
     }
@@ -92,8 +69,8 @@ struct Stage {
         wait(1.0);
         tap("c_coin_buy.png");
     }
-    int count(std::initializer_list<std::string> f) const { return game.count(f); }
-    int effects(const std::string& file) const { return count({"\"ev\":\"effect\"", "\"" + file + "\""}); }
+    int count(const test::Match& m) const { return game.count(m); }
+    int effects(const std::string& file) const { return count(test::effect(file)); }
 
     test::Game game;
 };
@@ -193,14 +170,14 @@ TEST(DressupItems, FreeItemFliesOnAndATouchDuringTheFlightDoesNothing) {
     EXPECT_EQ(s.effects("m_coin.mp3"), 0);
 
     // The same item again: flight, voice, sparkle and praise once more; the picture stays.
-    const int voices = s.count({"m_camel_"}), praise = s.count({"m_rand_"});
+    const int voices = s.count(test::effect("m_camel_*")), praise = s.count(test::effect("m_rand_*"));
     s.item(0);
     s.wait(0.4);
     EXPECT_EQ(s.effects("m_sparking.mp3"), 2);
-    EXPECT_EQ(s.count({"m_camel_"}), voices + 1);
-    EXPECT_EQ(s.count({"m_rand_"}), praise + 1);
+    EXPECT_EQ(s.count(test::effect("m_camel_*")), voices + 1);
+    EXPECT_EQ(s.count(test::effect("m_rand_*")), praise + 1);
     EXPECT_EQ(s.shown("p1_chr_1_cap_1.png"), 1);
-    EXPECT_EQ(s.count({"\"key\":\"coin\"", "\"value\":0"}), s.count({"\"key\":\"coin\""})) << "balance unchanged";
+    EXPECT_EQ(s.count(test::saved("coin", "0")), s.count(test::saved("coin"))) << "balance unchanged";
 }
 
 TEST(DressupItems, ItemRectanglesFollowTheOpenCategorysThumbnails) {
@@ -342,11 +319,11 @@ TEST(DressupReward, WithoutAResultTheVideoSceneLeavesAfterHalfASecond) {
     openStore(s);
     s.game.clear();
     s.tap("c_btn_store_1.png");
-    EXPECT_EQ(s.count({"\"op\":\"push\"", "Reward_Video"}), 1);
+    EXPECT_EQ(s.count(test::sceneChange("push", "Reward_Video")), 1);
     s.wait(0.45);
-    EXPECT_EQ(s.count({"\"op\":\"pop\""}), 0);
+    EXPECT_EQ(s.count(test::sceneChange("pop")), 0);
     s.wait(0.1);
-    EXPECT_EQ(s.count({"\"op\":\"pop\"", "Reward_Video"}), 1);
+    EXPECT_EQ(s.count(test::sceneChange("pop", "Reward_Video")), 1);
     s.wait(0.5);
     EXPECT_EQ(s.store().getInt("coin", -1), 0);
     EXPECT_EQ(s.coinText(), "0");
@@ -376,10 +353,10 @@ TEST(DressupReward, AnyOtherResultGivesNothing) {
         openStore(s);
         s.tap("c_btn_store_1.png");
         s.game.script(line);
-        EXPECT_EQ(s.count({"\"key\":\"Video_Watched\"", "\"value\":false"}), 1) << line;
+        EXPECT_EQ(s.count(test::saved("Video_Watched", "false")), 1) << line;
         s.wait(0.5);
         EXPECT_EQ(s.store().getInt("coin", -1), 0) << line;
-        EXPECT_EQ(s.count({"\"key\":\"COINS\"", "\"value\":100"}), 0) << line;
+        EXPECT_EQ(s.count(test::saved("COINS", "100")), 0) << line;
     }
 }
 
@@ -391,7 +368,7 @@ TEST(DressupCompletion, TheNextButtonEndsTheLevel) {
     s.game.clear();
     s.tap("c_btn_next.png");
     s.run().frame();
-    EXPECT_EQ(s.count({"\"ev\":\"command\"", "showSlot3"}), 1) << "at once";
+    EXPECT_EQ(s.count(test::command("showSlot3")), 1) << "at once";
     EXPECT_EQ(s.effects("m_camel.mp3"), 1);
     EXPECT_EQ(s.effects("m_rand_i_am_looking_so_prety.mp3"), 1);
     EXPECT_EQ(s.shown("p1_chr_1_smile.png"), 1);
@@ -445,16 +422,16 @@ TEST(DressupCompletion, OverlayButtonsLeadOnOrStay) {
         s.tap(c.button);
         EXPECT_EQ(s.effects("m_click.mp3"), 1) << c.button;
         if (c.scene) {
-            EXPECT_EQ(s.count({"\"op\":\"replace\"", std::string("\"scene\":\"") + c.scene + "\"", "\"fade\":1.0"}), 1)
+            EXPECT_EQ(s.count(test::sceneChange("replace", c.scene, "1.0")), 1)
                 << c.button;
             s.wait(0.9);
-            EXPECT_EQ(s.count({"\"key\":\"coin\""}), 0) << "the collection stopped: " << c.button;
-            EXPECT_EQ(s.count({"\"key\":\"level\""}), 0) << "the same animal again";
+            EXPECT_EQ(s.count(test::saved("coin")), 0) << "the collection stopped: " << c.button;
+            EXPECT_EQ(s.count(test::saved("level")), 0) << "the same animal again";
         } else {
-            EXPECT_EQ(s.count({"\"ev\":\"command\"", std::string("\"") + c.command + "\""}), 1) << c.button;
+            EXPECT_EQ(s.count(test::command(c.command)), 1) << c.button;
             s.wait(0.3);
-            EXPECT_EQ(s.count({"\"op\":\"replace\""}), 0) << c.button;
-            EXPECT_GT(s.count({"\"key\":\"coin\""}), 0);
+            EXPECT_EQ(s.count(test::sceneChange("replace")), 0) << c.button;
+            EXPECT_GT(s.count(test::saved("coin")), 0);
         }
     }
 }
@@ -465,8 +442,8 @@ TEST(DressupCompletion, TwoBacksWithinASecondLeaveOnce) {
     s.item(1);  // the popup is up
     s.wait(0.3);
     s.game.script("back\nwait 0.5\nback\nwait 1.0\n");
-    EXPECT_EQ(s.count({"\"ev\":\"command\"", "showSlot1"}), 1);
-    EXPECT_EQ(s.count({"\"op\":\"replace\"", "\"scene\":\"Home\"", "\"fade\":1.0"}), 1);
+    EXPECT_EQ(s.count(test::command("showSlot1")), 1);
+    EXPECT_EQ(s.count(test::sceneChange("replace", "Home", "1.0")), 1);
 }
 
 // --- what a kill at any moment leaves in the settings file ---
@@ -479,7 +456,7 @@ std::vector<int> onDisk(const std::string& path, std::initializer_list<const cha
     return values;
 }
 
-TEST(DressupMended, APurchaseSavesTheBalanceAndTheItemTogether) {
+TEST(DressupSaving, APurchaseSavesTheBalanceAndTheItemTogether) {
     Stage s({{"coin", 230}});
     const std::string path = s.store().path();
     std::vector<std::vector<int>> seen;
@@ -497,7 +474,7 @@ TEST(DressupMended, APurchaseSavesTheBalanceAndTheItemTogether) {
     EXPECT_EQ(seen.back(), (std::vector<int>{30, 200}));
 }
 
-TEST(DressupMended, ACollectionSavesTheBalanceAndTheDrainedRewardTogether) {
+TEST(DressupSaving, ACollectionSavesTheBalanceAndTheDrainedRewardTogether) {
     Stage s({{"coin", 40}, {"COINS", 100}});
     const std::string path = s.store().path();
     std::vector<std::vector<int>> seen;
@@ -515,7 +492,7 @@ TEST(DressupMended, ACollectionSavesTheBalanceAndTheDrainedRewardTogether) {
     EXPECT_EQ(seen.back(), (std::vector<int>{140, 0}));
 }
 
-TEST(DressupMended, PendingCoinsNeverOverflowOrDrainTheBalance) {
+TEST(DressupSaving, PendingCoinsNeverOverflowOrDrainTheBalance) {
     struct Case {
         int coin, pending, expected;
     };

@@ -61,8 +61,8 @@ TEST(HelpingHand, WaitsLongerForAPlayerWhoKnowsTheStage) {
         EXPECT_FALSE(r.hand()->shown());
         r.up({20, 20});
         EXPECT_NEAR(secondsUntilShown(r, 20), c.quiet, 1.0 / 60);
-        EXPECT_EQ(game.count({"\"ev\":\"hand\"", "\"shown\":true"}), 2);
-        EXPECT_EQ(game.count({"\"ev\":\"hand\"", "\"shown\":false"}), 1);
+        EXPECT_EQ(game.count(test::Match{"hand", {{"shown", "true"}}}), 2);
+        EXPECT_EQ(game.count(test::Match{"hand", {{"shown", "false"}}}), 1);
     }
 }
 
@@ -77,13 +77,13 @@ TEST(HelpingHand, StaysAwayOutsideTheStagesAndWithoutAssists) {
     test::Game game(plain);
     game.runner->wait(12);
     EXPECT_EQ(game.runner->hand(), nullptr);
-    EXPECT_EQ(game.count({"\"ev\":\"hand\""}), 0);
+    EXPECT_EQ(game.count(test::Match{"hand"}), 0);
 }
 
 TEST(HelpingHand, StrokeStartsOnTheNextToolAndCrossesWorkLeft) {
     test::Game game(stageOptions("Play1"));
     sim::Runner& r = *game.runner;
-    auto* salon = dynamic_cast<Play1*>(r.engine().runningScene()->children().front().get());
+    auto* salon = game.probe().layer<Play1>();
     ASSERT_TRUE(salon);
     ASSERT_GT(secondsUntilShown(r, 10), 0);
     const assist::Move m = r.hand()->move();

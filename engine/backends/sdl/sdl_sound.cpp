@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../../warnings.h"
+#include "engine/warnings.h"
 
 namespace eng::sdl {
 
@@ -28,6 +28,17 @@ MixerSound::MixerSound(std::string dataDir) : dataDir_(std::move(dataDir)) {
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
     open_ = true;
+}
+
+void MixerSound::setPaused(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
 }
 
 MixerSound::~MixerSound() {
