@@ -31,8 +31,8 @@ TEST(Launch, AStartSceneIsBuiltOnceTheLaunchSequenceHasRun) {
         test::Game g({.start = name});
         g.script("wait 0.1\n");
         EXPECT_EQ(g.captured.substr(0, g.captured.find('\n')), R"({"t":0.000,"ev":"ad","op":"init"})");
-        EXPECT_EQ(g.count({R"("ev":"ad","op":"init")"}), 1);
-        EXPECT_EQ(g.count({R"("ev":"scene","op":"run","scene":")" + name + "\""}), 1);
+        EXPECT_EQ(g.count(test::Match{"ad", {{"op", "init"}}}), 1);
+        EXPECT_EQ(g.count(test::sceneChange("run", name)), 1);
     }
 }
 

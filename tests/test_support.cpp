@@ -24,6 +24,8 @@ int Game::script(const std::string& text) {
 }
 
 std::vector<Event> Game::events(const Match& match) const {
+    // A kind is a bare word: a piece of JSON in its place would match nothing, silently.
+    EXPECT_EQ(match.ev.find_first_of("\":{,"), std::string::npos) << "not an event kind: " << match.ev;
     std::vector<Event> out;
     for (Event& e : parseEvents(captured))
         if (match(e)) out.push_back(std::move(e));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <sstream>
 
@@ -24,11 +25,13 @@ Words words(const std::string& line) {
     return out;
 }
 
+// Decimal only, as std::from_chars reads it (the browser build's C++ library has no floating
+// from_chars): no sign "+", no spaces, no hexadecimal.
 std::optional<double> number(const std::string& s) {
-    double out = 0;
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    if (ec != std::errc() || p != end || !std::isfinite(out)) return std::nullopt;
+    if (s.empty() || s.find_first_of("+xX 	") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double out = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(out)) return std::nullopt;
     return out;
 }
 
@@ -59,8 +62,7 @@ bool frameCount(const std::string& s, long least, long& out) {
 
 app::Expected<void, std::string> readWait(const Words& w, Command& c) {
     const auto s = arguments(w, 1) ? number(w[1]) : std::nullopt;
-    if (!s || *s < 0 || *s > kLongestWait)
-        return "wait SECONDS (a number of seconds from 0 to " + std::to_string(std::lround(kLongestWait)) + ", a day)";
+    if (!s || *s < 0 || *s > kLongestWait) return "wait SECONDS (a number of seconds from 0 to " + std::to_string(std::lround(kLongestWait)) + ", a day)";
     c.op = Command::Op::Wait, c.seconds = *s;
     return {};
 }
@@ -181,8 +183,7 @@ app::Expected<std::vector<Command>, ParseError> parseScript(const std::string& t
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (line.size() > kLongestLine)
-            return ParseError{lineNo, "a line of at most " + std::to_string(kLongestLine) + " characters"};
+        if (line.size() > kLongestLine) return ParseError{lineNo, "a line of at most " + std::to_string(kLongestLine) + " characters"};
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const Words w = words(line);
         if (w.empty() || w[0][0] == '#') continue;

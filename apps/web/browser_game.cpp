@@ -117,8 +117,7 @@ private:
             fail("unknown scene \"" + options_.start + "\"");
             return;
         }
-        if (options_.start.empty()) app_->launched(*engine_);
-        else app_->launched(*engine_, [this] { return createSceneNamed(options_.start); });
+        app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
         if (!options_.script.empty()) play(options_.script, options_.speed);
         eng::web::listenToPage({[this](bool shown) { pageShown(shown); }, [this] { backKey(); }});
         away_ = !eng::web::pageShown();
@@ -220,8 +219,9 @@ private:
 
     void step() {
         if (const auto applied = player_->applyDue(clock_.frame()); !applied) {
-            std::fprintf(stderr, "furbish: %s\n", applied.error().message.c_str());
-            fail(applied.error().message);
+            const std::string& error = applied.error().message;
+            std::fprintf(stderr, "furbish: %s\n", error.c_str());
+            fail(error);
         }
         if (engine_->ended()) return;
         panels_->advance(clock_.frameSeconds());
@@ -362,9 +362,10 @@ void startGame(PageOptions options) {
 }
 
 bool playScript(const std::string& text, int speed, std::string& error) {
-    auto commands = sim::parseScript(text);
+    sim::ParseError perr{};
+    auto commands = sim::parseScript(text, perr);
     if (!commands) {
-        error = commands.error().message();
+        error = "script line " + std::to_string(perr.line) + ": expected " + perr.expected;
         return false;
     }
     if (!game || !game->play(*commands, speed)) {

@@ -20,10 +20,10 @@ void ScriptPlayer::add(const Timeline& timeline, long frame) {
 app::Expected<void> ScriptPlayer::applyDue(long frame) {
     log_.setTime(static_cast<double>(frame) * engine_.frameSeconds());
     while (next_ < timeline_.steps.size() && timeline_.steps[next_].frame <= frame && !engine_.ended()) {
-        if (auto applied = apply(timeline_.steps[next_++].command); !applied) {
-            next_ = timeline_.steps.size();
-            return applied;
-        }
+        auto applied = apply(timeline_.steps[next_++].command);
+        if (applied) continue;
+        next_ = timeline_.steps.size();
+        return applied;
     }
     return {};
 }

@@ -23,8 +23,8 @@ public:
 
     // Plays `timeline` from `frame` on, after whatever is still to come.
     void add(const Timeline& timeline, long frame);
-    // Carries out the steps due once `frame` frames have run; the error names the line of a
-    // step that cannot be carried out (the rest is dropped).
+    // Carries out the steps due once `frame` frames have run; false, with `error` naming the
+    // line, when a step cannot be carried out (the rest is dropped).
     app::Expected<void> applyDue(long frame);
     bool through(long frame) const { return next_ == timeline_.steps.size() && frame >= timeline_.endFrame; }
     bool empty() const { return timeline_.steps.empty() && timeline_.endFrame == 0; }
