@@ -16,7 +16,7 @@
 #include "state_commands.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
-#include "engine/backends/sdl/panel_painter.h"
+#include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
@@ -148,7 +148,7 @@ private:
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
-    std::unique_ptr<eng::sdl::PanelPainter> painter_;
+    std::unique_ptr<window::PanelPainter> painter_;
 };
 
 FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
@@ -216,7 +216,7 @@ bool FrontEnd::open() {
     app_ = std::make_unique<FurbishApp>();
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
     drawer_->setIncremental(true);
-    painter_ = std::make_unique<eng::sdl::PanelPainter>(renderer_.get(), *fonts_);
+    painter_ = std::make_unique<window::PanelPainter>(renderer_.get(), *fonts_);
     return true;
 }
 
