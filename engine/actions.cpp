@@ -236,6 +236,9 @@ public:
         calls_ = std::any_of(steps_.begin(), steps_.end(), [](const ActionPtr& a) { return a->callsBack(); });
     }
     bool callsBack() const override { return calls_; }
+    // Only a plain sequence (one round) takes a loop's rounds in place: a sequence that
+    // already loops keeps its own count and is wrapped, so loops of loops multiply.
+    bool takesRounds() const { return times_ == 1; }
     void setRounds(int times) { times_ = times; }
     void start(Node&) override {
         index_ = 0;
@@ -363,20 +366,21 @@ ActionPtr detail::togetherOf(ActionPtr* items, std::size_t n) { return std::make
 
 void* Action::operator new(std::size_t size) { return pool().take(size); }
 void Action::operator delete(void* p, std::size_t size) noexcept { pool().give(p, size); }
-ActionPtr repeat(int times, ActionPtr body) {
-    if (auto* seq = dynamic_cast<Sequence*>(body.get())) {
-        seq->setRounds(std::max(0, times));
+namespace {
+
+// `rounds` of `body` (negative: forever). A loop of a plain sequence is that sequence with
+// its round count set, sparing a wrapper in the commonest loop.
+ActionPtr loop(int rounds, ActionPtr body) {
+    if (auto* seq = dynamic_cast<Sequence*>(body.get()); seq && seq->takesRounds()) {
+        seq->setRounds(rounds);
         return body;
     }
-    return std::make_unique<Repeat>(std::max(0, times), std::move(body));
+    return std::make_unique<Repeat>(rounds, std::move(body));
 }
 
-ActionPtr forever(ActionPtr body) {
-    if (auto* seq = dynamic_cast<Sequence*>(body.get())) {
-        seq->setRounds(-1);
-        return body;
-    }
-    return std::make_unique<Repeat>(-1, std::move(body));
-}
+}  // namespace
+
+ActionPtr repeat(int times, ActionPtr body) { return loop(std::max(0, times), std::move(body)); }
+ActionPtr forever(ActionPtr body) { return loop(-1, std::move(body)); }
 
 }  // namespace eng

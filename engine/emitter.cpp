@@ -1,7 +1,6 @@
 #include "emitter.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <sstream>
@@ -9,6 +8,7 @@
 
 #include "engine.h"
 #include "texture_cache.h"
+#include "warnings.h"
 
 namespace eng {
 
@@ -73,13 +73,13 @@ const EmitterDef& loadDef(const std::string& file) {
     std::ifstream f(path);
     std::string error;
     if (!f) {
-        std::fprintf(stderr, "warning: particle definition \"%s\" could not be loaded; using a plain sparkle\n", file.c_str());
+        warn("particle definition \"" + file + "\" could not be loaded; using a plain sparkle");
     } else {
         std::stringstream text;
         text << f.rdbuf();
         EmitterDef parsed;
         if (parseEmitterDef(text.str(), parsed, &error)) def = parsed;
-        else std::fprintf(stderr, "warning: particle definition \"%s\": %s; using a plain sparkle\n", file.c_str(), error.c_str());
+        else warn("particle definition \"" + file + "\": " + error + "; using a plain sparkle");
     }
     return cache.emplace(key, def).first->second;
 }

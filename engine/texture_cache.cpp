@@ -1,8 +1,9 @@
 #include "texture_cache.h"
 
-#include <cstdio>
 #include <fstream>
 #include <vector>
+
+#include "warnings.h"
 
 namespace eng {
 
@@ -25,7 +26,7 @@ const Texture& TextureCache::get(const std::string& file) {
         t->size = kPlaceholderSize;
         t->placeholder = true;
         t->handle = nullptr;
-        std::fprintf(stderr, "warning: picture \"%s\" could not be loaded; drawing a placeholder\n", file.c_str());
+        warn("picture \"" + file + "\" could not be loaded; drawing a placeholder");
     }
     return *cache_.emplace(file, std::move(t)).first->second;
 }

@@ -1,6 +1,10 @@
 // Timing and ownership of timed actions, timers and scene changes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/actions.h"
 #include "engine/picture.h"
 #include "test_support.h"
@@ -153,6 +157,71 @@ TEST_F(Actions, StoppedFrameLoopFreezesAWait) {
     EXPECT_EQ(calls, 0);
     e.frames(1);
     EXPECT_EQ(calls, 1);
+}
+
+// Composition laws: every way of nesting loops, sequences and groups, stepped over frames
+// of the given lengths (cycled), with where the node stands after so many frames.
+struct Law {
+    const char* law;
+    std::function<ActionPtr()> make;
+    std::vector<double> frameLengths;
+    std::vector<std::pair<int, Vec2>> positions;  // after this many frames, here
+};
+
+// One round: 10 points to the right in 0.5 s, in two steps.
+ActionPtr tenRight() { return sequence(moveBy({5, 0}, 0.25), moveBy({5, 0}, 0.25)); }
+// One round that takes no time: a point to the right.
+ActionPtr instantRight() { return sequence(moveBy({1, 0}, 0)); }
+
+TEST(ActionLaws, CompositionsMoveAsTheirPartsAddUp) {
+    const Law laws[] = {
+        {"repeat(2, repeat(3, s)) is six rounds of s", [] { return repeat(2, repeat(3, tenRight())); },
+         {0.25}, {{2, {10, 0}}, {12, {60, 0}}, {16, {60, 0}}}},
+        {"repeat(2, repeat(3, move)) is six moves", [] { return repeat(2, repeat(3, moveBy({10, 0}, 0.5))); },
+         {0.25}, {{2, {10, 0}}, {12, {60, 0}}, {16, {60, 0}}}},
+        {"repeat(3, repeat(2, s)) over uneven frames", [] { return repeat(3, repeat(2, tenRight())); },
+         {0.3, 0.2}, {{1, {6, 0}}, {3, {16, 0}}, {12, {60, 0}}, {13, {60, 0}}}},
+        {"repeat(2, forever(s)) runs forever", [] { return repeat(2, forever(tenRight())); },
+         {0.25}, {{12, {60, 0}}, {40, {200, 0}}}},
+        {"forever(repeat(3, s)) runs forever", [] { return forever(repeat(3, tenRight())); },
+         {0.25}, {{12, {60, 0}}, {40, {200, 0}}}},
+        {"forever(s) over uneven frames", [] { return forever(tenRight()); },
+         {0.3}, {{1, {6, 0}}, {10, {60, 0}}, {11, {66, 0}}}},
+        {"forever of an instant round: once a frame", [] { return forever(instantRight()); },
+         {1.0 / 60}, {{1, {1, 0}}, {4, {4, 0}}}},
+        {"forever(repeat(3, instant)): three rounds a frame", [] { return forever(repeat(3, instantRight())); },
+         {1.0 / 60}, {{1, {3, 0}}, {4, {12, 0}}}},
+        {"repeat(3, s)", [] { return repeat(3, tenRight()); },
+         {0.2}, {{3, {12, 0}}, {8, {30, 0}}, {9, {30, 0}}}},
+        {"repeat(3, together(s)) equals repeat(3, s)", [] { return repeat(3, together(tenRight())); },
+         {0.2}, {{3, {12, 0}}, {8, {30, 0}}, {9, {30, 0}}}},
+        {"repeat(0, s) takes no time", [] { return sequence(repeat(0, tenRight()), moveBy({0, 10}, 0.5)); },
+         {0.25}, {{1, {0, 5}}, {2, {0, 10}}}},
+        {"sequence of sequences", [] {
+             return sequence(sequence(moveBy({10, 0}, 0.5), moveBy({0, 10}, 0.5)), sequence(moveBy({-10, 0}, 0.5)));
+         },
+         {0.3}, {{1, {6, 0}}, {2, {10, 2}}, {4, {6, 10}}, {5, {0, 10}}, {6, {0, 10}}}},
+        {"sequence(repeat(2, s), s)", [] { return sequence(repeat(2, tenRight()), tenRight()); },
+         {0.25}, {{4, {20, 0}}, {6, {30, 0}}, {8, {30, 0}}}},
+        {"together of sequences ends with the longest", [] {
+             return sequence(together(sequence(moveBy({10, 0}, 0.5), moveBy({10, 0}, 0.5)), sequence(moveBy({0, 10}, 0.25))),
+                             moveBy({0, -10}, 0.5));
+         },
+         {0.3}, {{1, {6, 10}}, {2, {12, 10}}, {4, {20, 6}}, {5, {20, 0}}}},
+        {"repeat(2, together(s, up))", [] { return repeat(2, together(tenRight(), sequence(moveBy({0, 4}, 0.25)))); },
+         {0.25}, {{1, {5, 4}}, {2, {10, 4}}, {3, {15, 8}}, {4, {20, 8}}, {6, {20, 8}}}},
+    };
+    for (const Law& law : laws) {
+        test::BareEngine e;
+        Node* n = e.scene().add(std::make_unique<Node>());
+        n->run(law.make());
+        int frame = 0;
+        for (const auto& [after, at] : law.positions) {
+            for (; frame < after; ++frame) e.engine->tick(law.frameLengths[frame % law.frameLengths.size()]);
+            EXPECT_NEAR(n->position().x, at.x, 1e-3) << law.law << ", after frame " << after;
+            EXPECT_NEAR(n->position().y, at.y, 1e-3) << law.law << ", after frame " << after;
+        }
+    }
 }
 
 TEST(Scenes, CallBackThatReplacesTheSceneIsSafeAndTheFadeTimesHold) {

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "../../warnings.h"
 
 namespace eng::sdl {
 
@@ -28,7 +29,7 @@ bool isFile(const fs::path& p) {
 }  // namespace
 
 FontBook::FontBook(std::string dataDir) : dataDir_(std::move(dataDir)) {
-    if (TTF_Init() != 0) std::fprintf(stderr, "warning: text cannot be drawn: %s\n", TTF_GetError());
+    if (TTF_Init() != 0) warn(std::string("text cannot be drawn: ") + TTF_GetError());
     readSystemFontMap();
 }
 
@@ -52,7 +53,7 @@ void FontBook::readSystemFontMap() {
 }
 
 void FontBook::warnOnce(const std::string& name, const std::string& what) {
-    if (warned_.insert(name).second) std::fprintf(stderr, "warning: font \"%s\" %s\n", name.c_str(), what.c_str());
+    eng::warnOnce("font " + name, "font \"" + name + "\" " + what);
 }
 
 std::string FontBook::resolve(const std::string& name) {

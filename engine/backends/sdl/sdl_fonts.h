@@ -7,7 +7,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -40,7 +39,6 @@ private:
     std::map<std::string, std::string> systemFonts_;
     std::map<std::string, std::string> resolved_;
     std::map<std::pair<std::string, int>, TTF_Font*> open_;
-    std::set<std::string> warned_;
 };
 
 // Measures labels with the fonts they are drawn in.

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "../../warnings.h"
 
 namespace eng::sdl {
 
@@ -21,7 +22,7 @@ Panning panning(float pan) {
 
 MixerSound::MixerSound(std::string dataDir) : dataDir_(std::move(dataDir)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "warning: no audio device (%s); playing without sound\n", SDL_GetError());
+        warn(std::string("no audio device (") + SDL_GetError() + "); playing without sound");
         return;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
@@ -44,8 +45,7 @@ MixerSound::~MixerSound() {
 std::string MixerSound::path(const std::string& file) const { return dataDir_.empty() ? file : dataDir_ + "/" + file; }
 
 void MixerSound::warnOnce(const std::string& file, const char* why) {
-    if (!warned_.insert(file).second) return;
-    std::fprintf(stderr, "warning: sound \"%s\" could not be played: %s\n", file.c_str(), why);
+    eng::warnOnce("sound " + file, "sound \"" + file + "\" could not be played: " + why);
 }
 
 void MixerSound::playMusic(const std::string& file, bool loop) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/sound.h"
@@ -36,7 +35,6 @@ private:
     bool open_ = false;
     Mix_Music* music_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: the file could not be read
-    std::set<std::string> warned_;
 };
 
 // Stereo volumes 0–255 for a pan from -1 (left) to 1 (right).
