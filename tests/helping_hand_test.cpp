@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/warnings.h"
 #include "hand_pose.h"
 #include "helping_hand.h"
 #include "next_move.h"
@@ -147,6 +148,7 @@ TEST(HelpingHand, FollowingItAloneFinishesEveryStage) {
 
 TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
     test::TempDir dir;
+    eng::WarningCapture warnings;
     const std::string path = dir.file("settings.db.stages");
     {
         assist::StageRecord record(path);
@@ -171,8 +173,13 @@ TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
     // A folder that cannot be written: the record plays on from memory.
     assist::StageRecord nowhere(dir.file("missing/dir/record"));
     nowhere.markFinished("Play3");
+    nowhere.markFinished("Play1");
     EXPECT_TRUE(nowhere.finished("Play3"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    // One line for each record that cannot be kept, however often it is written.
+    EXPECT_EQ(warnings.lines().size(), 2u);
+    EXPECT_EQ(warnings.count("notes.txt"), 1);
+    EXPECT_EQ(warnings.count("cannot be written"), 1);
 }
 
 }  // namespace
