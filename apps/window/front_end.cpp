@@ -25,7 +25,10 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
+#include "assists/photo_folder.h"
+#include "assists/window_assists.h"
 #include "frame_stats.h"
+#include "letterbox.h"
 #include "platform_panels.h"
 #include "script_timeline.h"
 
@@ -104,7 +107,11 @@ private:
     void toForeground();
     void syncLifecycle();
     void drawFrame();
-    eng::Vec2 designPoint(int x, int y) const;
+    eng::Vec2 designPoint(float x, float y) const;
+    void touchDown(eng::Vec2 p);
+    void touchMove(eng::Vec2 p);
+    void touchUp(eng::Vec2 p);
+    void makeAssists();
 
     void catchUp(double& carry, Uint64& last);
     void stepFrame();
@@ -148,6 +155,8 @@ private:
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
     std::unique_ptr<eng::sdl::PanelPainter> painter_;
+    std::unique_ptr<WindowAssists> assists_;
+    bool panelsAdvancing_ = false;  // a panel that closes now closes by itself
 };
 
 FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
@@ -199,7 +208,10 @@ bool FrontEnd::open() {
     panels_ = std::make_unique<PlatformPanels>(
         platform_, PanelSettings{.adLoadDelay = options_.adLoadDelay, .parentalGate = options_.parentalGate, .gateSeed = seed});
     panels_->cover().covered = [this] { syncLifecycle(); };
-    panels_->cover().uncovered = [this] { syncLifecycle(); };
+    panels_->cover().uncovered = [this] {
+        if (assists_ && panelsAdvancing_) assists_->panelClosedByItself();
+        syncLifecycle();
+    };
     engine_ = std::make_unique<eng::Engine>(
         eng::Services{textures_.get(), measurer_.get(), sound_.get(), store_.get(), &panels_->gate(), &panels_->ads()});
     engine_->connectVideoSource(&panels_->video());
@@ -207,7 +219,18 @@ bool FrontEnd::open() {
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
     drawer_->setIncremental(true);
     painter_ = std::make_unique<eng::sdl::PanelPainter>(renderer_.get(), *fonts_);
+    if (options_.assists) makeAssists();
     return true;
+}
+
+void FrontEnd::makeAssists() {
+    AssistSettings settings;
+    // Scripted runs keep no record: each begins as a first-time player.
+    if (!options_.scripted())
+        settings.stageRecordPath = assist::StageRecord::besideSettings(
+            options_.settingsPath.empty() ? eng::SettingsStore::defaultPath() : options_.settingsPath);
+    if (options_.photos) settings.photoFolder = options_.photoFolder.empty() ? defaultPhotoFolder() : options_.photoFolder;
+    assists_ = std::make_unique<WindowAssists>(renderer_.get(), *fonts_, settings);
 }
 
 int FrontEnd::run() {
@@ -276,8 +299,20 @@ void FrontEnd::pace(Uint64 loopStart) const {
 }
 
 void FrontEnd::drawFrame() {
+    if (options_.keepAspect) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+        SDL_RenderSetViewport(renderer_.get(), nullptr);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        const SDL_Rect area = Letterbox{static_cast<float>(w), static_cast<float>(h)}.area();
+        SDL_RenderSetViewport(renderer_.get(), &area);
+    }
     drawer_->draw(*engine_);
+    if (assists_) assists_->drawOverGame(*engine_);
     panels_->draw(*painter_);
+    if (assists_) assists_->drawOverPanels();
+    if (options_.keepAspect) SDL_RenderSetViewport(renderer_.get(), nullptr);
 }
 
 void FrontEnd::stepFrame() {
@@ -287,8 +322,11 @@ void FrontEnd::stepFrame() {
         done_ = true;
         return;
     }
+    panelsAdvancing_ = true;
     panels_->advance(kStep);
+    panelsAdvancing_ = false;
     engine_->tick(kStep);
+    if (assists_) assists_->advance(*engine_, kStep, panels_->up() || away_);
     ++frame_;
     shootDue();
 }
@@ -308,9 +346,9 @@ void FrontEnd::applyDue() {
 void FrontEnd::apply(const sim::Command& c) {
     using Op = sim::Command::Op;
     switch (c.op) {
-    case Op::Down: panels_->touchDown(*engine_, {c.x1, c.y1}); break;
-    case Op::Move: panels_->touchMove(*engine_, {c.x1, c.y1}); break;
-    case Op::Up: panels_->touchUp(*engine_, {c.x1, c.y1}); break;
+    case Op::Down: touchDown({c.x1, c.y1}); break;
+    case Op::Move: touchMove({c.x1, c.y1}); break;
+    case Op::Up: touchUp({c.x1, c.y1}); break;
     case Op::Back: panels_->keyUp(*engine_, eng::kKeyBack); break;
     case Op::Key: panels_->keyUp(*engine_, eng::kKeyOther); break;
     case Op::Background:
@@ -390,16 +428,42 @@ void FrontEnd::handleWindow(const SDL_WindowEvent& e) {
 }
 
 // A scripted run follows its own background and foreground commands, not the desktop's focus.
+// With the assists the game stays paused, under its cover, until the player touches it again.
 void FrontEnd::toBackground() {
     if (options_.scripted()) return;
     away_ = true;
+    if (assists_) assists_->pause();
     syncLifecycle();
 }
 
 void FrontEnd::toForeground() {
-    if (minimized_) return;
+    if (minimized_ || (assists_ && assists_->paused())) return;
     away_ = false;
     syncLifecycle();
+}
+
+// Every touch passes the assists first: a touch that resumes the paused game, or one just
+// after a panel closed by itself, goes no further.
+void FrontEnd::touchDown(eng::Vec2 p) {
+    const bool paused = assists_ && assists_->paused();
+    if (assists_ && !assists_->letThrough(WindowAssists::Phase::Down)) {
+        if (paused && !minimized_) {
+            away_ = false;
+            syncLifecycle();
+        }
+        return;
+    }
+    panels_->touchDown(*engine_, p);
+}
+
+void FrontEnd::touchMove(eng::Vec2 p) {
+    if (assists_ && !assists_->letThrough(WindowAssists::Phase::Move)) return;
+    panels_->touchMove(*engine_, p);
+}
+
+void FrontEnd::touchUp(eng::Vec2 p) {
+    if (assists_ && !assists_->letThrough(WindowAssists::Phase::Up)) return;
+    panels_->touchUp(*engine_, p);
 }
 
 // The game is in the foreground only while the window is there and no panel covers it.
@@ -411,46 +475,49 @@ void FrontEnd::syncLifecycle() {
     else app_->enteredForeground();
 }
 
-eng::Vec2 FrontEnd::designPoint(int x, int y) const {
+eng::Vec2 FrontEnd::designPoint(float x, float y) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
-    return eng::sdl::ExactFit{static_cast<float>(w), static_cast<float>(h)}.toDesign(
-        {static_cast<float>(x), static_cast<float>(y)});
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (options_.keepAspect) return Letterbox{fw, fh}.toDesign({x, y});
+    return eng::sdl::ExactFit{fw, fh}.toDesign({x, y});
 }
 
 void FrontEnd::handleMouse(const SDL_Event& e) {
     using Source = TouchOwner::Source;
     if (e.type == SDL_MOUSEMOTION) {
         if (e.motion.which == SDL_TOUCH_MOUSEID || touch_.source != Source::Mouse) return;
-        panels_->touchMove(*engine_, designPoint(e.motion.x, e.motion.y));
+        touchMove(designPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         return;
     }
     const SDL_MouseButtonEvent& b = e.button;
     if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;  // fingers come as finger events
     if (e.type == SDL_MOUSEBUTTONDOWN && touch_.source == Source::None) {
         touch_.source = Source::Mouse;
-        panels_->touchDown(*engine_, designPoint(b.x, b.y));
+        touchDown(designPoint(static_cast<float>(b.x), static_cast<float>(b.y)));
     } else if (e.type == SDL_MOUSEBUTTONUP && touch_.source == Source::Mouse) {
         touch_.source = Source::None;
-        panels_->touchUp(*engine_, designPoint(b.x, b.y));
+        touchUp(designPoint(static_cast<float>(b.x), static_cast<float>(b.y)));
     }
 }
 
 void FrontEnd::handleFinger(const SDL_TouchFingerEvent& f) {
     using Source = TouchOwner::Source;
-    const eng::Vec2 p{f.x * eng::kDesignSize.w, (1.0f - f.y) * eng::kDesignSize.h};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const eng::Vec2 p = designPoint(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
     if (f.type == SDL_FINGERDOWN) {
         if (touch_.source != Source::None) return;  // a second finger while one is down
         touch_ = {Source::Finger, f.fingerId};
-        panels_->touchDown(*engine_, p);
+        touchDown(p);
         return;
     }
     if (touch_.source != Source::Finger || touch_.finger != f.fingerId) return;
     if (f.type == SDL_FINGERMOTION) {
-        panels_->touchMove(*engine_, p);
+        touchMove(p);
     } else {
         touch_.source = Source::None;
-        panels_->touchUp(*engine_, p);
+        touchUp(p);
     }
 }
 

@@ -8,7 +8,8 @@ namespace window {
 
 const char* const kUsage =
     "usage: furbish [--data DIR] [--settings FILE] [--fullscreen] [--window WxH] [--start SCENE]\n"
-    "               [--no-parental-gate] [--ad-delay SECONDS]\n"
+    "               [--no-parental-gate] [--ad-delay SECONDS] [--keep-aspect]\n"
+    "               [--no-assists] [--photos DIR | --no-photos]\n"
     "               [--script FILE] [--screenshot SECONDS FILE.png]... [--help]\n"
     "Plays Furbish in a window; the left mouse button or a finger touches, Escape or\n"
     "Backspace is the back key.\n"
@@ -21,6 +22,11 @@ const char* const kUsage =
     "                    open store links without asking a grown-up's sum first\n"
     "  --ad-delay SECONDS\n"
     "                    time a house ad takes to load after it is asked for (default 1)\n"
+    "  --keep-aspect     keep the game's shape, with bars beside or above it\n"
+    "  --no-assists      no helping hand, photo, pause cover or guard after panels\n"
+    "  --photos DIR      save the photo of each finished look in DIR\n"
+    "                    (default: the pictures folder's Furbish folder)\n"
+    "  --no-photos       take no photos\n"
     "  --script FILE     play the commands of a furbish-sim script on the frame clock\n"
     "  --screenshot SECONDS FILE.png\n"
     "                    save what the window shows at that time of the game clock\n"
@@ -65,6 +71,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             out.fullscreen = true;
         } else if (a == "--no-parental-gate") {
             out.parentalGate = false;
+        } else if (a == "--keep-aspect" || a == "--no-assists" || a == "--no-photos") {
+            (a == "--keep-aspect" ? out.keepAspect : a == "--no-assists" ? out.assists : out.photos) = a == "--keep-aspect";
+        } else if (a == "--photos") {
+            if (!need(1)) return false;
+            out.photoFolder = args[++i];
+            if (out.photoFolder.empty()) {
+                error = "--photos needs a folder";
+                return false;
+            }
         } else if (a == "--ad-delay") {
             if (!need(1)) return false;
             if (!parseSeconds(args[++i], out.adLoadDelay) || out.adLoadDelay > 60) {

@@ -22,6 +22,10 @@ struct Options {
     int width = 1096;
     int height = 640;
     std::vector<Screenshot> screenshots;
+    bool assists = true;      // the helping hand, the photo, the panel guard and the pause cover
+    bool photos = true;
+    std::string photoFolder;  // empty: the desktop's pictures folder
+    bool keepAspect = false;  // letterbox bars in place of stretching along each axis
     bool help = false;
     // Scripted runs end by themselves and may run without a display.
     bool scripted() const { return !scriptPath.empty() || !screenshots.empty(); }

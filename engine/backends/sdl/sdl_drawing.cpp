@@ -69,9 +69,10 @@ SceneDrawer::~SceneDrawer() {
 
 void SceneDrawer::draw(const Engine& engine) {
     ++frame_;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    fit_ = {static_cast<float>(w), static_cast<float>(h)};
+    // The viewport: the whole output, or the game's area when the front end keeps its shape.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    fit_ = {static_cast<float>(view.w), static_cast<float>(view.h)};
     if (incremental_) {
         drawChanged(engine);
     } else {

@@ -1,0 +1,42 @@
+#include "window_assists.h"
+
+namespace window {
+
+WindowAssists::WindowAssists(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, const AssistSettings& settings)
+    : renderer_(renderer),
+      record_(settings.stageRecordPath.empty() ? assist::StageRecord() : assist::StageRecord(settings.stageRecordPath)),
+      handPainter_(renderer) {
+    if (settings.photoFolder) camera_ = std::make_unique<PhotoCamera>(renderer, fonts, *settings.photoFolder);
+}
+
+bool WindowAssists::letThrough(Phase phase) {
+    hand_.touched();
+    switch (phase) {
+    case Phase::Down:
+        if (pause_.down()) return false;
+        return guard_.down();
+    case Phase::Move: return !pause_.swallowing() && guard_.move();
+    case Phase::Up: {
+        const bool resumed = pause_.up();
+        return guard_.up() && !resumed;
+    }
+    }
+    return true;
+}
+
+void WindowAssists::advance(eng::Engine& engine, double dt, bool covered) {
+    guard_.advance(dt);
+    hand_.advance(engine, dt, covered || pause_.paused());
+    if (camera_) camera_->advance(engine, dt);
+}
+
+void WindowAssists::drawOverGame(eng::Engine& engine) const {
+    if (!pause_.paused()) handPainter_.draw(hand_, engine.textures());
+}
+
+void WindowAssists::drawOverPanels() const {
+    if (camera_) camera_->drawFlash();
+    pause_.draw(renderer_);
+}
+
+}  // namespace window
