@@ -28,7 +28,8 @@ std::string picturesFromUserDirs() {
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
         if (value.starts_with("$HOME")) value = homeFolder() + value.substr(5);
-        if (value.empty() || fs::path(value).lexically_normal() == fs::path(homeFolder()).lexically_normal()) return {};
+        if (value.empty() || (fs::path(value) / "").lexically_normal() == (fs::path(homeFolder()) / "").lexically_normal())
+            return {};
         return value;
     }
     return {};

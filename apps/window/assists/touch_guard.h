@@ -10,7 +10,8 @@ public:
     static constexpr double kSeconds = 0.5;
 
     void panelClosedByItself() { left_ = kSeconds; }
-    void advance(double dt) { left_ = left_ > dt ? left_ - dt : 0; }
+    // Frames of 1/60 s add up to the half second without a rounding frame more.
+    void advance(double dt) { left_ = left_ > dt + 1e-9 ? left_ - dt : 0; }
 
     // Whether the game may have this touch; a press that is ignored takes its moves and its
     // release with it.
