@@ -12,7 +12,8 @@ namespace {
 
 struct Headless {
     eng::headless::QuietServices quiet{W1_DATA_DIR};
-    eng::Engine engine{quiet.services()};
+    eng::Engine engine{{.services = quiet.services()}};
+    eng::EngineScope scope{engine};
 };
 
 void W1Logic(benchmark::State& state) {

@@ -20,7 +20,8 @@ namespace {
 int runLogic(const w1::Config& c, w1::Report& report) {
     w1::DecodedImageLoader loader;
     eng::TextureCache textures(W1_DATA_DIR, loader);
-    eng::Engine engine(eng::Services{.textures = &textures});
+    eng::Engine engine({.services = {.textures = &textures}});
+    const eng::EngineScope scope(engine);
     engine.runFirst(w1::makeScene(c.n));
     const eng::Scene& scene = *engine.runningScene();
     report.setupDone();

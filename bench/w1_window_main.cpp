@@ -109,7 +109,8 @@ int run(const w1::Config& c, w1::Report& report) {
         eng::TextureCache textures(W1_DATA_DIR, loader);
         eng::sdl::FontBook fonts(W1_DATA_DIR);
         eng::sdl::SceneDrawer drawer(renderer, fonts);
-        eng::Engine engine(eng::Services{.textures = &textures});
+        eng::Engine engine({.services = {.textures = &textures}});
+        const eng::EngineScope scope(engine);
         engine.runFirst(w1::makeScene(c.n));
         report.setupDone();
         shown = loop(c, report, engine, drawer, renderer);

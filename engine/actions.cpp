@@ -256,7 +256,7 @@ public:
 
 private:
     [[gnu::noinline]] bool stepOn(Node& n, double& dt) {
-        const auto epoch = n.actionEpoch();
+        const auto epoch = detail::ActionEpoch::of(n);
         if (steps_.empty() || times_ == 0) return true;
         for (;;) {
             const double before = dt;
@@ -270,7 +270,7 @@ private:
                 }
                 if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
                 running_ = nullptr;
-                if (calls_ && n.actionEpoch() != epoch) return true;  // a call-back stopped us
+                if (calls_ && detail::ActionEpoch::of(n) != epoch) return true;  // a call-back stopped us
                 ++index_;
                 started_ = false;
             }
@@ -301,7 +301,7 @@ public:
         for (const auto& p : parts_) p->start(n);
     }
     bool step(Node& n, double& dt) override {
-        const auto epoch = n.actionEpoch();
+        const auto epoch = detail::ActionEpoch::of(n);
         char* done = parts_.flags();
         double left = dt;
         bool all = true;
@@ -309,7 +309,7 @@ public:
             if (done[i]) continue;
             double mine = dt;
             done[i] = parts_[i].step(n, mine);
-            if (n.actionEpoch() != epoch) return true;
+            if (detail::ActionEpoch::of(n) != epoch) return true;
             if (done[i]) left = std::min(left, mine);
             else all = false;
         }
@@ -330,11 +330,11 @@ public:
         if (times_ != 0) body_->start(n);
     }
     bool step(Node& n, double& dt) override {
-        const auto epoch = n.actionEpoch();
+        const auto epoch = detail::ActionEpoch::of(n);
         while (times_ < 0 || count_ < times_) {
             const double before = dt;
             if (!body_->step(n, dt)) return false;
-            if (calls_ && n.actionEpoch() != epoch) return true;
+            if (calls_ && detail::ActionEpoch::of(n) != epoch) return true;
             ++count_;
             if (times_ >= 0 && count_ >= times_) return true;
             body_->start(n);

@@ -7,8 +7,8 @@
 namespace eng {
 
 Button::Button(const std::string& normal, const std::string& pressed, ButtonHandler handler)
-    : normalTexture_(&engine().textures().get(normal)),
-      pressedTexture_(&engine().textures().get(pressed)),
+    : normalTexture_(&boundEngine().textures().get(normal)),
+      pressedTexture_(&boundEngine().textures().get(pressed)),
       handler_(std::move(handler)) {
     setContentSize(normalTexture_->size);
 }
@@ -55,7 +55,7 @@ private:
 
 ButtonMenu::ButtonMenu() {
     setAnchor({0, 0});
-    setContentSize({1096, 640});
+    setContentSize(boundEngine().designSize());
     setTouchHandler(std::make_unique<MenuTouch>(*this));
 }
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <numbers>
 #include <sstream>
-#include <unordered_map>
 
 #include "engine.h"
 #include "texture_cache.h"
@@ -61,28 +60,25 @@ bool parseEmitterDef(const std::string& text, EmitterDef& out, std::string* erro
     return true;
 }
 
-namespace {
-
-// Definitions are read once per file, like pictures.
-const EmitterDef& loadDef(const std::string& file) {
-    static std::unordered_map<std::string, EmitterDef> cache;
-    const std::string path = engine().textures().path(file);
-    auto key = path;
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+const EmitterDef& EmitterDefinitions::get(const std::string& path, const std::string& file) {
+    if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
     EmitterDef def;
     std::ifstream f(path);
     std::string error;
+    // A missing or bad file warns once a process, however many engines read it.
     if (!f) {
-        warn("particle definition \"" + file + "\" could not be loaded; using a plain sparkle");
+        warnOnce("particle definition " + path, "particle definition \"" + file + "\" could not be loaded; using a plain sparkle");
     } else {
         std::stringstream text;
         text << f.rdbuf();
         EmitterDef parsed;
         if (parseEmitterDef(text.str(), parsed, &error)) def = parsed;
-        else warn("particle definition \"" + file + "\": " + error + "; using a plain sparkle");
+        else warnOnce("particle definition " + path, "particle definition \"" + file + "\": " + error + "; using a plain sparkle");
     }
-    return cache.emplace(key, def).first->second;
+    return byPath_.emplace(path, def).first->second;
 }
+
+namespace {
 
 std::uint32_t hashName(const std::string& s) {
     std::uint32_t h = 2166136261u;
@@ -92,7 +88,8 @@ std::uint32_t hashName(const std::string& s) {
 
 }  // namespace
 
-Emitter::Emitter(const std::string& file) : file_(file), def_(loadDef(file)), rng_(hashName(file)) {
+Emitter::Emitter(const std::string& file)
+    : file_(file), def_(boundEngine().emitterDefinitions().get(boundEngine().textures().path(file), file)), rng_(hashName(file)) {
     particles_.reserve(static_cast<size_t>(def_.max));
     setContentSize({0, 0});
     wantsSimulation();

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "node.h"
@@ -45,6 +46,16 @@ struct EmitterDef {
 
 // Parses the text of a definition; false (and `out` untouched where unparsed) on a bad line.
 bool parseEmitterDef(const std::string& text, EmitterDef& out, std::string* error = nullptr);
+
+// Definitions read from the data folder, each file once; an engine keeps its own.
+class EmitterDefinitions {
+public:
+    // The definition in `path` (a plain sparkle, with one warning, when it cannot be read).
+    const EmitterDef& get(const std::string& path, const std::string& file);
+
+private:
+    std::unordered_map<std::string, EmitterDef> byPath_;
+};
 
 struct Particle {
     Vec2 pos;

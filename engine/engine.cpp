@@ -1,17 +1,41 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "emitter.h"
 
 namespace eng {
 
 namespace {
-Engine* gEngine = nullptr;
+
+// The engine runs on one thread.
+Engine* gBound = nullptr;
+
+[[noreturn]] void fault(const char* what) {
+    std::fprintf(stderr, "engine fault: %s\n", what);
+    std::abort();
 }
 
-Engine& engine() { return *gEngine; }
+}  // namespace
 
-Engine::Engine(Services services) : services_(services) {
-    gEngine = this;
+EngineScope::EngineScope(Engine& engine) : outer_(gBound) {
+    if (gBound && gBound != &engine) fault("an engine scope opened inside the scope of another engine");
+    gBound = &engine;
+}
+
+EngineScope::~EngineScope() { gBound = outer_; }
+
+Engine* EngineScope::bound() { return gBound; }
+
+Engine& boundEngine() {
+    if (!gBound) fault("a node was built outside every engine scope");
+    return *gBound;
+}
+
+Engine::Engine(EngineDefinition definition)
+    : definition_(std::move(definition)), emitterDefinitions_(std::make_unique<EmitterDefinitions>()) {
     claims_.reserve(8);
     scratch_.reserve(64);
 }
@@ -21,7 +45,6 @@ Engine::~Engine() {
     while (!stack_.empty()) stack_.pop_back();
     graveyard_.clear();
     requests_.clear();
-    if (gEngine == this) gEngine = nullptr;
 }
 
 Scene* Engine::runningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
@@ -41,6 +64,8 @@ float Engine::fadeDarkness() const {
 
 void Engine::runFirst(std::unique_ptr<Scene> scene) {
     if (!scene) return;
+    const EngineScope scope(*this);
+    scene->engine_ = this;
     if (observer_) observer_->sceneChange("run", scene->name(), 0.0);
     if (!stack_.empty()) {
         requests_.push_back({Request::Kind::Replace, std::move(scene), 0.0});
@@ -52,6 +77,8 @@ void Engine::runFirst(std::unique_ptr<Scene> scene) {
 
 void Engine::replace(std::unique_ptr<Scene> scene, double fade) {
     if (!scene) return;
+    const EngineScope scope(*this);
+    scene->engine_ = this;
     if (observer_) observer_->sceneChange("replace", scene->name(), fade);
     requests_.push_back({Request::Kind::Replace, std::move(scene), std::max(0.0, fade)});
     if (!inPass_) applyRequests();
@@ -59,12 +86,15 @@ void Engine::replace(std::unique_ptr<Scene> scene, double fade) {
 
 void Engine::push(std::unique_ptr<Scene> scene) {
     if (!scene) return;
+    const EngineScope scope(*this);
+    scene->engine_ = this;
     if (observer_) observer_->sceneChange("push", scene->name(), 0.0);
     requests_.push_back({Request::Kind::Push, std::move(scene), 0.0});
     if (!inPass_) applyRequests();
 }
 
 void Engine::pop() {
+    const EngineScope scope(*this);
     if (Scene* top = runningScene(); top && observer_) observer_->sceneChange("pop", top->name(), 0.0);
     requests_.push_back({Request::Kind::Pop, nullptr, 0.0});
     if (!inPass_) applyRequests();
@@ -156,6 +186,7 @@ void Engine::advanceChildren(Node& n, double dt) {
 
 void Engine::tick(double dt) {
     if (!loopRunning_ || ended_) return;
+    const EngineScope scope(*this);
     ++frames_;
     inPass_ = true;
     Scene* leaving = fade_.active ? fade_.leaving.get() : nullptr;
@@ -205,6 +236,7 @@ void collectFrontToBack(Node& n, std::vector<Node*>& out, bool wantTouch) {
 void Engine::touchDown(Vec2 p) {
     if (!claims_.empty()) return;  // one touch at a time
     if (!acceptsInput()) return;
+    const EngineScope scope(*this);
     scratch_.clear();
     Scene* scene = runningScene();
     collectFrontToBack(*scene, scratch_, true);
@@ -221,6 +253,7 @@ void Engine::touchDown(Vec2 p) {
 
 void Engine::touchMove(Vec2 p) {
     if (claims_.empty() || !acceptsInput()) return;
+    const EngineScope scope(*this);
     for (size_t i = 0; i < claims_.size(); ++i)
         if (!claims_[i]->dying() && claims_[i]->touchHandler()) claims_[i]->touchHandler()->move(p);
     applyRequests();
@@ -229,6 +262,7 @@ void Engine::touchMove(Vec2 p) {
 
 void Engine::touchUp(Vec2 p) {
     if (claims_.empty()) return;
+    const EngineScope scope(*this);
     if (acceptsInput()) {
         for (size_t i = 0; i < claims_.size(); ++i)
             if (!claims_[i]->dying() && claims_[i]->touchHandler()) claims_[i]->touchHandler()->up(p);
@@ -240,6 +274,7 @@ void Engine::touchUp(Vec2 p) {
 
 void Engine::keyUp(int key) {
     if (!acceptsInput()) return;
+    const EngineScope scope(*this);
     scratch_.clear();
     Scene* scene = runningScene();
     collectFrontToBack(*scene, scratch_, false);

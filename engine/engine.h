@@ -5,6 +5,10 @@
 // a request: the new scene is built by the caller and runs from the next frame on; the
 // leaving scene keeps running until the fade through black ends and is then destroyed.
 // Touches and keys are ignored while a fade runs. A scene covered by a pushed scene pauses.
+//
+// Nodes built outside any tree (a scene and its layers being set up) reach their engine
+// through an `EngineScope`; an engine binds itself while it runs a frame, input or a scene
+// change, and a host binds it while it builds the first scenes.
 #pragma once
 
 #include <functional>
@@ -25,6 +29,7 @@ class SettingsStore;
 class Platform;
 class AdPlugin;
 class VideoSource;
+class EmitterDefinitions;
 
 struct Services {
     TextureCache* textures = nullptr;
@@ -43,30 +48,44 @@ struct EngineObserver {
     virtual void exitRequested(int status) { (void)status; }
 };
 
+// The size of the space scenes are laid out in, unless a game asks for another.
 inline constexpr Size kDesignSize{1096, 640};
+
+// What an engine is made with; every field has a default.
+struct EngineDefinition {
+    Size designSize = kDesignSize;
+    int framesPerSecond = 60;
+    std::string appName = "game";  // names what the game keeps on the device
+    Services services;
+};
 
 class Engine {
 public:
-    explicit Engine(Services services);
+    explicit Engine(EngineDefinition definition = {});
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    const EngineDefinition& definition() const { return definition_; }
+    Size designSize() const { return definition_.designSize; }
+    // The length of one frame, in seconds.
+    double frameSeconds() const { return 1.0 / definition_.framesPerSecond; }
+
     // --- services ---
-    TextureCache& textures() { return *services_.textures; }
-    TextMeasurer& textMeasurer() { return *services_.text; }
-    SoundDevice& sound() { return *services_.sound; }
-    SettingsStore& settings() { return *services_.settings; }
-    Platform& platform() { return *services_.platform; }
-    AdPlugin& ads() { return *services_.ads; }
+    TextureCache& textures() { return *definition_.services.textures; }
+    TextMeasurer& textMeasurer() { return *definition_.services.text; }
+    SoundDevice& sound() { return *definition_.services.sound; }
+    SettingsStore& settings() { return *definition_.services.settings; }
+    Platform& platform() { return *definition_.services.platform; }
+    AdPlugin& ads() { return *definition_.services.ads; }
     void setObserver(EngineObserver* o) { observer_ = o; }
     // The rewarded-video source, if the platform has one (null: none).
     void connectVideoSource(VideoSource* source) { videoSource_ = source; }
     VideoSource* videoSource() const { return videoSource_; }
+    // Particle definitions read so far, each file once.
+    EmitterDefinitions& emitterDefinitions() { return *emitterDefinitions_; }
 
     // --- view ---
-    void setFrameInterval(double seconds) { frameInterval_ = seconds; }
-    double frameInterval() const { return frameInterval_; }
     void setStatsShown(bool shown) { statsShown_ = shown; }
     bool statsShown() const { return statsShown_; }
 
@@ -90,7 +109,6 @@ public:
     // --- loop ---
     // Advances one frame of `dt` seconds, unless the loop is stopped.
     void tick(double dt);
-    void tick() { tick(frameInterval_); }
     void stopLoop();
     void startLoop();
     bool loopRunning() const { return loopRunning_; }
@@ -123,10 +141,10 @@ private:
     void purgeClaims();
     bool acceptsInput() const;
 
-    Services services_;
+    EngineDefinition definition_;
+    std::unique_ptr<EmitterDefinitions> emitterDefinitions_;
     EngineObserver* observer_ = nullptr;
     VideoSource* videoSource_ = nullptr;
-    double frameInterval_ = 1.0 / 60.0;
     bool statsShown_ = false;
     std::vector<std::unique_ptr<Scene>> stack_;
     std::vector<std::unique_ptr<Scene>> graveyard_;
@@ -141,7 +159,23 @@ private:
     std::vector<Node*> scratch_;
 };
 
-// The engine the game runs in (the most recently built one).
-Engine& engine();
+// While it lives, `engine` is the engine that nodes built outside any tree belong to.
+// Scopes of the same engine may nest; a scope of another engine inside one is a fault and
+// stops the process.
+class EngineScope {
+public:
+    explicit EngineScope(Engine& engine);
+    ~EngineScope();
+    EngineScope(const EngineScope&) = delete;
+    EngineScope& operator=(const EngineScope&) = delete;
+    // The engine bound now, or null.
+    static Engine* bound();
+
+private:
+    Engine* outer_;
+};
+
+// The bound engine; outside every scope a fault that stops the process.
+Engine& boundEngine();
 
 }  // namespace eng

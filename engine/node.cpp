@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine.h"
 #include "input.h"
 
 namespace eng {
@@ -58,6 +59,13 @@ void Node::reapDead() {
     std::erase_if(children_, [](const std::unique_ptr<Node>& c) { return c->dying_; });
     drawOrderDirty_ = true;
     for (auto& c : children_) c->reapDead();
+}
+
+Engine& Node::engine() const {
+    const Node* root = this;
+    while (root->parent_) root = root->parent_;
+    if (Engine* e = root->ownerEngine()) return *e;
+    return boundEngine();
 }
 
 bool Node::visibleInTree() const {
@@ -173,12 +181,12 @@ void Node::advanceTimers(double dt) {
 
 Layer::Layer() {
     setAnchor({0, 0});
-    setContentSize({1096, 640});
+    setContentSize(boundEngine().designSize());
 }
 
-Scene::Scene(std::string name) : name_(std::move(name)) {
+Scene::Scene(std::string name) : name_(std::move(name)), engine_(&boundEngine()) {
     setAnchor({0, 0});
-    setContentSize({1096, 640});
+    setContentSize(engine_->designSize());
 }
 
 }  // namespace eng

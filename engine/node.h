@@ -16,6 +16,9 @@ namespace eng {
 
 class Engine;
 struct TouchHandler;
+namespace detail {
+struct ActionEpoch;
+}
 
 class Node {
 public:
@@ -41,6 +44,8 @@ public:
     // Children in drawing order: by z, ties in the order of adding.
     const std::vector<Node*>& drawOrder() const;
     bool dying() const { return dying_; }
+    // The engine this node's tree runs in; for a node not yet in a running scene, the bound one.
+    Engine& engine() const;
 
     // --- placement ---
     Vec2 position() const { return position_; }
@@ -98,6 +103,8 @@ public:
 
 protected:
     void wantsSimulation() { simulates_ = true; }
+    // The engine that owns this node as a scene, if it is one.
+    virtual Engine* ownerEngine() const { return nullptr; }
 
 public:
 
@@ -107,15 +114,19 @@ public:
     const std::function<void(int key)>& keyHandler() const { return onKeyUp_; }
     void setKeyHandler(std::function<void(int key)> fn) { onKeyUp_ = std::move(fn); }
 
-    // Engine bookkeeping.
+private:
+    friend class Engine;
+    friend struct detail::ActionEpoch;
+
     // Asks the cache for this node's actions, ahead of stepping them.
     void prefetchActions() const {
         for (const ActionSlot& s : actions_) __builtin_prefetch(s.action.get());
     }
     void markDying();
     void reapDead();
+    // Changes whenever this node's actions are stopped; lets a running composite notice.
+    std::uint32_t actionEpoch() const { return actionEpoch_ + (dying_ ? 0x80000000u : 0u); }
 
-private:
     void adopt(std::unique_ptr<Node> child, int z);
     void advanceActions(double dt);
     void advanceTimers(double dt);
@@ -162,31 +173,39 @@ private:
 
     std::unique_ptr<TouchHandler> touch_;
     std::function<void(int key)> onKeyUp_;
-
-    friend class ActionEpochProbe;
-
-public:
-    // Changes whenever this node's actions are stopped; lets a running composite notice.
-    std::uint32_t actionEpoch() const { return actionEpoch_ + (dying_ ? 0x80000000u : 0u); }
 };
 
+namespace detail {
+// What a running composite action reads of its node, to notice its actions being stopped.
+struct ActionEpoch {
+    static std::uint32_t of(const Node& n) { return n.actionEpoch(); }
+};
+}  // namespace detail
+
 // Keeps the origin of its own space at its position: full-screen containers such as a
-// scene's layer or a button menu, whose children use design-space positions.
+// scene's layer or a button menu, whose children use design-space positions. Its size is
+// the design size of the engine it is built for.
 class Layer : public Node {
 public:
     Layer();
     const char* kind() const override { return "layer"; }
 };
 
-// The root of one screen of the game, named after the class that built it.
+// The root of one screen of the game, named after the class that built it; it belongs to
+// the engine it is built for, and is the design size of that engine.
 class Scene : public Node {
 public:
     explicit Scene(std::string name);
     const std::string& name() const { return name_; }
     const char* kind() const override { return "scene"; }
 
+protected:
+    Engine* ownerEngine() const override { return engine_; }
+
 private:
+    friend class Engine;
     std::string name_;
+    Engine* engine_;
 };
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 
 namespace eng {
 
-Picture::Picture(const std::string& file) : texture_(&engine().textures().get(file)) {
+Picture::Picture(const std::string& file) : texture_(&boundEngine().textures().get(file)) {
     setContentSize(texture_->size);
 }
 

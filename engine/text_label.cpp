@@ -1,7 +1,6 @@
 #include "text_label.h"
 
 #include "engine.h"
-#include "text_label.h"
 
 namespace eng {
 

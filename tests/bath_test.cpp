@@ -26,7 +26,7 @@ using eng::Vec2;
 
 namespace {
 
-constexpr int kCamel = 1, kCat = 2, kGoat = 3, kHorse = 4, kLion = 5, kSheep = 6;
+using animals::kCamel, animals::kCat, animals::kGoat, animals::kHorse, animals::kLion, animals::kSheep;
 
 // Areas of each animal, in the order they are worked here.
 const std::map<int, std::vector<Area>> kAnimalAreas = {
@@ -38,7 +38,20 @@ const std::map<int, std::vector<Area>> kAnimalAreas = {
 // reaches down to y = 550.
 Vec2 toolPoint(Tool t) { return t == Tool::Shower ? Vec2{548, 600} : Vec2{948, 320}; }
 
-int stepsToFinish(int animal, Tool t, Area a) { return animal == kSheep && t == Tool::Soap && a == Area::C ? 110 : 118; }
+// Steps an area takes: 118, but for the areas whose rising counter alone finishes them.
+struct Steps {
+    int animal;
+    Tool tool;
+    Area area;
+    int steps;
+};
+constexpr Steps kRisingOnly[] = {{kSheep, Tool::Soap, Area::C, 110}};
+
+int stepsToFinish(int animal, Tool t, Area a) {
+    for (const Steps& row : kRisingOnly)
+        if (row.animal == animal && row.tool == t && row.area == a) return row.steps;
+    return 118;
+}
 
 // One run of the bath stage for an animal, with a data folder of fixture pictures.
 struct Stage {
@@ -169,7 +182,7 @@ TEST(BathSetUp, UnknownLevelBuildsTheCamelAndMissingCoinsShowZero) {
     auto& play = *dynamic_cast<Play2*>(game.runner->engine().runningScene()->children().front().get());
     EXPECT_EQ(play.animalIndex, 1);
     EXPECT_EQ(play.body->file(), "p1_chr_1.png");
-    EXPECT_EQ(play.coinLabel->text(), "0");
+    EXPECT_EQ(play.coins.coinLabel->text(), "0");
 }
 
 // ---- Counting -------------------------------------------------------------------------------
@@ -353,7 +366,7 @@ TEST(BathCoins, AWholeStagePaysTenPerAreaAndTool) {
         Stage s(animal, 7);
         s.playWhole(animal);
         EXPECT_EQ(s.savedCoins(), 7 + coins) << animal;
-        EXPECT_EQ(s.play().coinLabel->text(), std::to_string(7 + coins)) << animal;
+        EXPECT_EQ(s.play().coins.coinLabel->text(), std::to_string(7 + coins)) << animal;
     }
 }
 

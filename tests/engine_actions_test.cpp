@@ -31,7 +31,8 @@ TEST_F(Actions, SequenceCarriesLeftOverTimeAcrossFrames) {
     EXPECT_FLOAT_EQ(node()->position().y, 30);
 }
 
-TEST_F(Actions, SequenceEndsAtTheSameTimeWhateverTheFrameLength) {
+// Engines of its own, one after another: not the fixture's, which would be bound meanwhile.
+TEST(ActionTiming, SequenceEndsAtTheSameTimeWhateverTheFrameLength) {
     for (double dt : {1.0 / 60, 1.0 / 30, 0.07, 0.25}) {
         test::BareEngine fresh;
         Node* m = fresh.scene().add(std::make_unique<Node>());
@@ -229,7 +230,7 @@ TEST(Scenes, CallBackThatReplacesTheSceneIsSafeAndTheFadeTimesHold) {
     Scene* first = &e.scene();
     int laterCalls = 0;
     Node* n = first->add(std::make_unique<Node>());
-    n->run(sequence(call([] { engine().replace(std::make_unique<Scene>("Next"), 1.0); }), delay(2.0),
+    n->run(sequence(call([&e] { e.engine->replace(std::make_unique<Scene>("Next"), 1.0); }), delay(2.0),
                     call([&] { ++laterCalls; })));
     e.frames(1);
     EXPECT_EQ(e.engine->runningScene()->name(), "Next");
@@ -260,7 +261,7 @@ TEST(Scenes, PushedScenePausesTheCoveredOneUntilPopped) {
     e.scene().add(std::make_unique<Node>())->every(1.0 / 60, [&] { ++ticks; });
     e.frames(10);
     auto top = std::make_unique<Scene>("Top");
-    top->add(std::make_unique<Node>())->run(sequence(delay(0.5), call([] { engine().pop(); })));
+    top->add(std::make_unique<Node>())->run(sequence(delay(0.5), call([&e] { e.engine->pop(); })));
     e.engine->push(std::move(top));
     e.frames(30);
     EXPECT_EQ(e.engine->runningScene()->name(), "Test");

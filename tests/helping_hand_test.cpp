@@ -68,9 +68,11 @@ TEST(HelpingHand, WaitsLongerForAPlayerWhoKnowsTheStage) {
 }
 
 TEST(HelpingHand, StaysAwayOutsideTheStagesAndWithoutAssists) {
-    test::Game home(stageOptions("Home"));
-    home.runner->wait(12);
-    EXPECT_FALSE(home.runner->hand()->shown());
+    {
+        test::Game home(stageOptions("Home"));
+        home.runner->wait(12);
+        EXPECT_FALSE(home.runner->hand()->shown());
+    }
     sim::Options plain = stageOptions("Play1");
     plain.assists = false;
     test::Game game(plain);
@@ -90,9 +92,9 @@ TEST(HelpingHand, StrokeStartsOnTheNextToolAndCrossesWorkLeft) {
     EXPECT_EQ(m.target, "p1_btn_shave.png");
     EXPECT_TRUE(salon->shaveTool.sprite->boundingBox().contains(m.press));
     // The strokes the hand shows, sped up, cross the hair still to be shaved.
-    ASSERT_GT(salon->shaveCounter, 0);
+    ASSERT_GT(salon->shaveCounters[0], 0);
     bool crosses = false;
-    for (int i = 0; i < assist::handPoints(m); ++i) crosses = crosses || salon->shaveRect.contains(assist::handPoint(m, i));
+    for (int i = 0; i < assist::handPoints(m); ++i) crosses = crosses || salon->shaveRects[0].contains(assist::handPoint(m, i));
     EXPECT_TRUE(crosses);
     // The pose starts on the tool and follows the shown points.
     EXPECT_FALSE(assist::handPose(m, 0).pressing);
@@ -108,7 +110,7 @@ TEST(HelpingHand, StrokeStartsOnTheNextToolAndCrossesWorkLeft) {
     // Once the shaver is done, the hand moves on to the spray, over areas still wet to do.
     follow(r, m);
     r.wait(1.5);
-    ASSERT_EQ(salon->shaveCounter, 0) << "one stroke of the hand's shaves all";
+    ASSERT_EQ(salon->shaveCounters[0], 0) << "one stroke of the hand's shaves all";
     ASSERT_GT(secondsUntilShown(r, 10), 0);
     const assist::Move spray = r.hand()->move();
     EXPECT_EQ(spray.target, "p1_btn_spray.png");

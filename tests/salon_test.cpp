@@ -20,6 +20,9 @@ constexpr Vec2 kNowhere{100, 100};
 // A point inside a spray or dryer area whose stage-1 picture stands at `at` (64 × 64).
 constexpr Vec2 inArea(Vec2 at) { return {at.x, at.y - 60}; }
 
+// Where shaver area `j` of the animal lies: on its hair picture.
+constexpr Vec2 shaverHair(int animalIndex, int j = 0) { return salon::shaverFinishPoint(salon::kShaverAreas[animalIndex], j); }
+
 struct Salon {
     explicit Salon(std::optional<int> level, std::string dataDir = {}, int coins = 0)
         : game(options(level, std::move(dataDir), coins)) {
@@ -71,22 +74,22 @@ TEST(SalonShaver, FinishesOnThe235thMoveAndKeepsItsWorkAcrossAPickUp) {
     s.wait(0.6);
     const Vec2 hair{533, 300};
     s.use(kShaver, {{hair, 100}});
-    EXPECT_EQ(s.stage->shaveCounter, 155);
-    EXPECT_EQ(s.stage->shaveHair->opacity(), 155);
+    EXPECT_EQ(s.stage->shaveCounters[0], 155);
+    EXPECT_EQ(s.stage->shaveHairs[0]->opacity(), 155);
 
     s.wait(0.6);
     s.hold(kShaver);
     s.rub({700, 500}, 20);  // outside the hair: only the button moves
-    EXPECT_EQ(s.stage->shaveCounter, 155);
+    EXPECT_EQ(s.stage->shaveCounters[0], 155);
     EXPECT_EQ(s.stage->shaveTool.sprite->position(), (Vec2{700, 560}));
     s.rub(hair, 134);
-    EXPECT_EQ(s.stage->shaveCounter, 21);
+    EXPECT_EQ(s.stage->shaveCounters[0], 21);
     EXPECT_FALSE(s.stage->shaveTool.done);
     EXPECT_EQ(s.savedCoins(), 0);
     s.rub(hair, 1);
     EXPECT_TRUE(s.stage->shaveTool.done);
-    EXPECT_EQ(s.stage->shaveCounter, 0);
-    EXPECT_EQ(s.stage->shaveHair->opacity(), 0);
+    EXPECT_EQ(s.stage->shaveCounters[0], 0);
+    EXPECT_EQ(s.stage->shaveHairs[0]->opacity(), 0);
     EXPECT_EQ(s.savedCoins(), 10);
 }
 
@@ -94,7 +97,7 @@ TEST(SalonSprayAndDryer, AnAreaFinishesOnIts118thMoveAndTheDryerReachesLess) {
     Salon s(0);
     const auto& at = salon::kPositions[1];
     s.wait(0.6);
-    s.use(kShaver, {{at.shaveHair, 235}});
+    s.use(kShaver, {{shaverHair(1), 235}});
     s.wait(1.1);
 
     s.hold(kSpray);
@@ -202,12 +205,12 @@ TEST(SalonSounds, LoopsStartAtPickUpAndStopAtReleaseOrFinish) {
     s.hold(kShaver);
     EXPECT_EQ(s.game.count({"m_shaver.mp3", "\"loop\":true"}), 1);
     EXPECT_EQ(s.game.timeOf({"m_select.mp3"}), s.game.timeOf({"m_shaver.mp3"}));
-    s.rub(at.shaveHair, 10);
+    s.rub(shaverHair(1), 10);
     s.game.clear();
     s.letGo();
     EXPECT_EQ(s.game.count({"effects-stop"}), 1);
     s.wait(0.6);
-    s.use(kShaver, {{at.shaveHair, 225}});
+    s.use(kShaver, {{shaverHair(1), 225}});
     s.wait(1.1);
 
     // The spray puffs once a second while it works; the last finish cuts the puff off.
@@ -240,11 +243,11 @@ TEST(SalonSounds, TheHorsesFirstShaverAreaStopsTheLoopForGood) {
     Salon s(3);
     s.wait(0.6);
     s.hold(kShaver);
-    s.rub(salon::kHorseShaveHairPositions[1], 235);
+    s.rub(shaverHair(animals::kHorse, 1), 235);
     EXPECT_EQ(s.game.count({"effects-stop"}), 1);
-    EXPECT_TRUE(s.stage->zoneDone[1]);
+    EXPECT_TRUE(s.stage->shaveDone[1]);
     EXPECT_FALSE(s.stage->shaveTool.done);
-    s.rub(salon::kHorseShaveHairPositions[0], 235);
+    s.rub(shaverHair(animals::kHorse, 0), 235);
     EXPECT_TRUE(s.stage->shaveTool.done);
     EXPECT_EQ(s.game.count({"m_shaver.mp3"}), 1);
     EXPECT_EQ(s.savedCoins(), 20);
@@ -309,11 +312,9 @@ TEST(SalonStage, EachAnimalPaysItsTableAndCrossFadesItsGroups) {
         Salon s(r.level);
         const int index = r.level + 1;
         s.wait(0.6);
-        if (index == salon::kHorse) {
-            s.use(kShaver, {{salon::kHorseShaveHairPositions[0], 235}, {salon::kHorseShaveHairPositions[1], 235}});
-        } else {
-            s.use(kShaver, {{kPositions[static_cast<size_t>(index)].shaveHair, 235}});
-        }
+        std::vector<std::pair<Vec2, int>> shaving;
+        for (int j = 0; j < salon::kShaverAreas[index].count; ++j) shaving.emplace_back(shaverHair(index, j), 235);
+        s.use(kShaver, shaving);
         ASSERT_TRUE(s.stage->shaveTool.done);
         s.wait(1.1);
 
@@ -360,11 +361,11 @@ TEST(SalonStage, HorseAreasThatOverlap) {
     // counters that the spray starts from alone.
     s.hold(kShaver);
     s.rub({810, 200}, 235);  // area 2 only
-    ASSERT_TRUE(s.stage->zoneDone[1]);
+    ASSERT_TRUE(s.stage->shaveDone[1]);
     s.rub({780, 240}, 235);  // both areas
     s.letGo();
     ASSERT_TRUE(s.stage->shaveTool.done);
-    EXPECT_EQ(s.stage->horseShaveHair[1]->opacity(), 0);
+    EXPECT_EQ(s.stage->shaveHairs[1]->opacity(), 0);
     EXPECT_EQ(s.stage->zoneCounters, (std::array<int, 3>{255, 255, 255}));
     EXPECT_EQ(s.savedCoins(), 20);
     s.wait(1.1);
@@ -387,7 +388,7 @@ TEST(SalonStage, TheEndSmilesSlidesTheCupboardAndShowsTheNextButton) {
     const auto& at = salon::kPositions[1];
     const std::vector<std::pair<Vec2, int>> areas = {{inArea(at.hair), 118}, {inArea(at.bodyHair), 118}, {inArea(at.backHair), 118}};
     s.wait(0.6);
-    s.use(kShaver, {{at.shaveHair, 235}});
+    s.use(kShaver, {{shaverHair(1), 235}});
     s.wait(1.1);
     s.use(kSpray, areas);
     s.wait(1.1);

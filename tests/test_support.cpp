@@ -20,11 +20,15 @@ TempDir::~TempDir() {
 }
 
 BareEngine::BareEngine() {
-    engine = std::make_unique<eng::Engine>(quiet.services());
+    engine = std::make_unique<eng::Engine>(eng::EngineDefinition{.services = quiet.services()});
+    scope = std::make_unique<eng::EngineScope>(*engine);
     engine->runFirst(std::make_unique<eng::Scene>("Test"));
 }
 
-BareEngine::~BareEngine() { engine.reset(); }
+BareEngine::~BareEngine() {
+    scope.reset();
+    engine.reset();
+}
 
 Game::Game(sim::Options options) {
     options.out = nullptr;

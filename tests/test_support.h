@@ -27,17 +27,18 @@ struct TempDir {
     std::string file(const std::string& name) const { return (path / name).string(); }
 };
 
-// A bare engine (no game) for engine tests; frames of 1/60 s.
+// A bare engine (no game) for engine tests, bound while it lives; frames of 1/60 s.
 struct BareEngine {
     BareEngine();
     ~BareEngine();
     eng::Scene& scene() { return *engine->runningScene(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine->tick(1.0 / 60.0);
+        for (int i = 0; i < n; ++i) engine->tick(engine->frameSeconds());
     }
 
     eng::headless::QuietServices quiet;
     std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
 };
 
 // The whole game in-process, its events captured as JSON lines.

@@ -36,7 +36,8 @@ Runner::Runner(Options options)
       sound_(log_),
       platform_(log_),
       ads_(log_),
-      observer_(log_) {
+      observer_(log_),
+      clock_(FurbishApp::kFramesPerSecond) {
     const bool temporary = options_.settingsPath.empty();
     if (temporary) tempPath_ = makeTempPath();
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, loader_);
@@ -49,7 +50,9 @@ Runner::Runner(Options options)
         else j.integer(value);
         log_.emit();
     };
-    engine_ = std::make_unique<eng::Engine>(eng::Services{textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_});
+    engine_ = std::make_unique<eng::Engine>(
+        FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
+    scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->setObserver(&observer_);
     if (options_.assists) hand_ = std::make_unique<assist::HelpingHand>(stages_);
     setCommandObserver([this](std::string_view text) {
@@ -60,6 +63,7 @@ Runner::Runner(Options options)
 
 Runner::~Runner() {
     setCommandObserver(nullptr);
+    scope_.reset();
     engine_.reset();
     store_.reset();
     if (!tempPath_.empty()) removeStore(tempPath_);
@@ -78,7 +82,7 @@ bool Runner::launch(std::string* error) {
             return false;
         }
     }
-    app_.launched(std::move(first));
+    app_.launched(*engine_, std::move(first));
     return true;
 }
 
@@ -99,10 +103,10 @@ void Runner::recordTouch(const char* what, eng::Vec2 p) {
 void Runner::frame() {
     if (engine_->ended()) return;
     if (record_) ++recordedFrames_;
-    ++frame_;
+    clock_.count();
     log_.setTime(time());
-    engine_->tick(1.0 / 60.0);
-    if (hand_) tell(hand_->advance(*engine_, 1.0 / 60.0, false));
+    engine_->tick(clock_.frameSeconds());
+    if (hand_) tell(hand_->advance(*engine_, clock_.frameSeconds(), false));
 }
 
 void Runner::touched() {
@@ -128,7 +132,7 @@ void Runner::frames(long n) {
     for (long i = 0; i < n && !engine_->ended(); ++i) frame();
 }
 
-void Runner::wait(double seconds) { frames(std::lround(seconds * 60.0)); }
+void Runner::wait(double seconds) { frames(clock_.framesFor(seconds)); }
 
 void Runner::down(eng::Vec2 p) {
     touched();

@@ -1,5 +1,5 @@
-// Runs the game from launch on the virtual clock at 60 frames per second, driven by a
-// script, recording every observable event as a JSON line.
+// Runs the game from launch on a virtual frame clock, driven by a script, recording every
+// observable event as a JSON line. While a runner lives, its engine is the bound one.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/engine.h"
+#include "engine/frame_clock.h"
 #include "engine/settings.h"
 #include "engine/text_label.h"
 #include "engine/texture_cache.h"
@@ -51,7 +52,7 @@ public:
     void up(eng::Vec2 p);
     void drag(eng::Vec2 from, eng::Vec2 to, long moves);
     bool finished() const { return engine_->ended(); }
-    double time() const { return static_cast<double>(frame_) / 60.0; }
+    double time() const { return clock_.time(); }
 
     // Writes every input and frame from now on as script lines into `script`, so that the
     // same play can be replayed, for example in the window.
@@ -83,8 +84,9 @@ private:
     std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::EngineScope> scope_;
     FurbishApp app_;
-    long frame_ = 0;
+    eng::FrameClock clock_;
     std::string* record_ = nullptr;
     long recordedFrames_ = 0;
     void recordTouch(const char* what, eng::Vec2 p);

@@ -23,6 +23,7 @@
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_sound.h"
 #include "engine/engine.h"
+#include "engine/frame_clock.h"
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
 #include "assists/photo_folder.h"
@@ -38,7 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
 // Longer stalls (a debugger, a suspended laptop) are dropped rather than caught up.
 constexpr double kLongestGap = 0.25;
 constexpr int kMostStepsPerLoop = 8;
@@ -63,8 +63,6 @@ bool hasGraphicsDevice() {
     return true;
 #endif
 }
-
-long frameAt(double seconds) { return std::lround(seconds * 60.0); }
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -113,7 +111,7 @@ private:
     void touchUp(eng::Vec2 p);
     void makeAssists();
 
-    void catchUp(double& carry, Uint64& last);
+    void catchUp(Uint64& last);
     void stepFrame();
     void record(Uint64 loopStart, Uint64 drawStart);
     bool through() const;
@@ -128,7 +126,7 @@ private:
     std::vector<Screenshot> shots_;
     size_t nextStep_ = 0;
     size_t nextShot_ = 0;
-    long frame_ = 0;
+    eng::FrameClock clock_{FurbishApp::kFramesPerSecond};
     bool offscreen_ = false;
     bool done_ = false;
     bool background_ = false;  // as last told to the game
@@ -151,6 +149,7 @@ private:
     eng::sdl::SdlPlatform platform_;
     std::unique_ptr<PlatformPanels> panels_;
     std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::EngineScope> scope_;
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
@@ -161,8 +160,9 @@ private:
 
 FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
     : options_(options), timeline_(layOut(script)), shots_(options.screenshots) {
-    std::stable_sort(shots_.begin(), shots_.end(),
-                     [](const Screenshot& a, const Screenshot& b) { return frameAt(a.seconds) < frameAt(b.seconds); });
+    std::stable_sort(shots_.begin(), shots_.end(), [this](const Screenshot& a, const Screenshot& b) {
+        return clock_.framesFor(a.seconds) < clock_.framesFor(b.seconds);
+    });
 }
 
 bool FrontEnd::open() {
@@ -181,10 +181,7 @@ bool FrontEnd::open() {
                      hasDisplay() ? "" : "; no display found (--script and --screenshot runs need none)");
         return false;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow("Furbish", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                                   options_.height, flags));
+    window_.reset(openGameWindow(options_));
     if (!window_) {
         std::fprintf(stderr, "furbish: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -212,8 +209,9 @@ bool FrontEnd::open() {
         if (assists_ && panelsAdvancing_) assists_->panelClosedByItself();
         syncLifecycle();
     };
-    engine_ = std::make_unique<eng::Engine>(
-        eng::Services{textures_.get(), measurer_.get(), sound_.get(), store_.get(), &panels_->gate(), &panels_->ads()});
+    engine_ = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
+        {textures_.get(), measurer_.get(), sound_.get(), store_.get(), &panels_->gate(), &panels_->ads()}));
+    scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->connectVideoSource(&panels_->video());
     app_ = std::make_unique<FurbishApp>();
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
@@ -243,9 +241,8 @@ int FrontEnd::run() {
     }
     if (!open()) return 1;
     // Scenes are built once the engine they run in exists.
-    app_->launched(options_.start.empty() ? nullptr : createSceneNamed(options_.start));
+    app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
     shootDue();
-    double carry = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     while (!done_ && !engine_->ended()) {
         const Uint64 loopStart = SDL_GetPerformanceCounter();
@@ -255,7 +252,7 @@ int FrontEnd::run() {
             stepFrame();
             continue;
         }
-        catchUp(carry, last);
+        catchUp(last);
         const Uint64 drawStart = stats_ ? SDL_GetPerformanceCounter() : 0;
         if (!minimized_) {
             drawFrame();
@@ -279,22 +276,22 @@ void FrontEnd::record(Uint64 loopStart, Uint64 drawStart) {
                   static_cast<double>(end - drawStart) / frequency);
 }
 
-void FrontEnd::catchUp(double& carry, Uint64& last) {
+void FrontEnd::catchUp(Uint64& last) {
     const Uint64 now = SDL_GetPerformanceCounter();
-    carry += std::min(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()), kLongestGap);
+    clock_.addRealTime(static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()), kLongestGap);
     last = now;
-    for (int i = 0; carry >= kStep && i < kMostStepsPerLoop && !done_ && !engine_->ended(); ++i) {
+    for (int i = 0; clock_.frameDue() && i < kMostStepsPerLoop && !done_ && !engine_->ended(); ++i) {
         stepFrame();
-        carry -= kStep;
+        clock_.takeFrame();
     }
-    carry = std::min(carry, kStep);
+    clock_.dropBacklog();
 }
 
 // Without vsync the loop would spin: sleep away what is left of the frame.
 void FrontEnd::pace(Uint64 loopStart) const {
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - loopStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
-    const double left = kStep - spent;
+    const double left = clock_.frameSeconds() - spent;
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
@@ -323,22 +320,22 @@ void FrontEnd::stepFrame() {
         return;
     }
     panelsAdvancing_ = true;
-    panels_->advance(kStep);
+    panels_->advance(clock_.frameSeconds());
     panelsAdvancing_ = false;
-    engine_->tick(kStep);
-    if (assists_) assists_->advance(*engine_, kStep, panels_->up() || away_);
-    ++frame_;
+    engine_->tick(clock_.frameSeconds());
+    if (assists_) assists_->advance(*engine_, clock_.frameSeconds(), panels_->up() || away_);
+    clock_.count();
     shootDue();
 }
 
 bool FrontEnd::through() const {
     return options_.scripted() && nextStep_ == timeline_.steps.size() && nextShot_ == shots_.size() &&
-           frame_ >= timeline_.endFrame;
+           clock_.frame() >= timeline_.endFrame;
 }
 
 void FrontEnd::applyDue() {
-    log_.setTime(static_cast<double>(frame_) / 60.0);
-    while (nextStep_ < timeline_.steps.size() && timeline_.steps[nextStep_].frame <= frame_ && !done_ &&
+    log_.setTime(clock_.time());
+    while (nextStep_ < timeline_.steps.size() && timeline_.steps[nextStep_].frame <= clock_.frame() && !done_ &&
            !engine_->ended())
         apply(timeline_.steps[nextStep_++].command);
 }
@@ -378,7 +375,7 @@ void FrontEnd::apply(const sim::Command& c) {
 }
 
 void FrontEnd::shootDue() {
-    while (nextShot_ < shots_.size() && frameAt(shots_[nextShot_].seconds) <= frame_) {
+    while (nextShot_ < shots_.size() && clock_.framesFor(shots_[nextShot_].seconds) <= clock_.frame()) {
         if (!saveScreenshot(shots_[nextShot_].file)) status_ = 1;
         ++nextShot_;
     }
@@ -522,6 +519,18 @@ void FrontEnd::handleFinger(const SDL_TouchFingerEvent& f) {
 }
 
 }  // namespace
+
+SDL_Window* openGameWindow(const Options& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int w = options.width, h = options.height;
+    if (options.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Opened at the screen's size: without a window manager to grow it, a fullscreen
+        // window keeps the size it was made with while SDL reports the screen's.
+        if (SDL_DisplayMode desktop{}; SDL_GetDesktopDisplayMode(0, &desktop) == 0) w = desktop.w, h = desktop.h;
+    }
+    return SDL_CreateWindow("Furbish", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+}
 
 int runGame(const Options& options, const std::vector<sim::Command>& script) {
     FrontEnd front(options, script);

@@ -5,6 +5,8 @@
 // frame clock.
 #pragma once
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ namespace window {
 
 // Runs the game until it ends, or a scripted run is through; returns the exit status.
 int runGame(const Options& options, const std::vector<sim::Command>& script);
+
+// The game's window as the options ask for it (SDL's video set up); null when it cannot open.
+SDL_Window* openGameWindow(const Options& options);
 
 // The asset pack near the executable (beside it, or in a build or install tree above it).
 std::string findDataDir();

@@ -1,6 +1,5 @@
 #include "script_timeline.h"
 
-#include <cmath>
 
 namespace window {
 
@@ -17,13 +16,13 @@ sim::Command pointAt(sim::Command::Op op, float x, float y, int line) {
 
 }  // namespace
 
-Timeline layOut(const std::vector<sim::Command>& commands) {
+Timeline layOut(const std::vector<sim::Command>& commands, const eng::FrameClock& clock) {
     using Op = sim::Command::Op;
     Timeline t;
     long frame = 0;
     for (const sim::Command& c : commands) {
         switch (c.op) {
-        case Op::Wait: frame += std::lround(c.seconds * 60.0); break;
+        case Op::Wait: frame += clock.framesFor(c.seconds); break;
         case Op::Frames: frame += c.count; break;
         case Op::Drag: {
             t.steps.push_back({frame, pointAt(Op::Down, c.x1, c.y1, c.line)});

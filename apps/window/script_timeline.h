@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "app/application.h"
+#include "engine/frame_clock.h"
 #include "script.h"
 
 namespace window {
@@ -19,6 +21,7 @@ struct Timeline {
     long endFrame = 0;             // the frame count when the script is through
 };
 
-Timeline layOut(const std::vector<sim::Command>& commands);
+Timeline layOut(const std::vector<sim::Command>& commands,
+                const eng::FrameClock& clock = eng::FrameClock(FurbishApp::kFramesPerSecond));
 
 }  // namespace window

@@ -7,15 +7,23 @@
 
 FurbishApp::FurbishApp() { setMusicState(1); }
 
-bool FurbishApp::launched(std::unique_ptr<eng::Scene> first) {
-    eng::Engine& e = eng::engine();
-    e.ads().init();
-    e.setStatsShown(false);
-    e.setFrameInterval(1.0 / 60.0);
-    e.runFirst(first ? std::move(first) : SplashScene::createScene());
+eng::EngineDefinition FurbishApp::engineDefinition(eng::Services services) {
+    return {.designSize = eng::kDesignSize, .framesPerSecond = kFramesPerSecond, .appName = "furbish", .services = services};
+}
+
+bool FurbishApp::launched(eng::Engine& engine, std::unique_ptr<eng::Scene> first) {
+    engine_ = &engine;
+    const eng::EngineScope scope(engine);
+    engine.ads().init();
+    engine.setStatsShown(false);
+    engine.runFirst(first ? std::move(first) : SplashScene::createScene());
     return true;
 }
 
-void FurbishApp::enteredBackground() { eng::engine().stopLoop(); }
+void FurbishApp::enteredBackground() {
+    if (engine_) engine_->stopLoop();
+}
 
-void FurbishApp::enteredForeground() { eng::engine().startLoop(); }
+void FurbishApp::enteredForeground() {
+    if (engine_) engine_->startLoop();
+}

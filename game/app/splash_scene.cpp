@@ -15,9 +15,9 @@ bool SplashScene::init() {
     spritebg = add(eng::Picture::make("Splash.png"), 1);
     spritebg->setPosition(positions::kCentre);
     // A move to its own place serves as the 1.5 s wait, counted in frame time.
-    spritebg->run(eng::sequence(eng::moveTo(positions::kCentre, 1.5), eng::call([] {
+    spritebg->run(eng::sequence(eng::moveTo(positions::kCentre, 1.5), eng::call([this] {
         privateMessage("showSlot1");
-        eng::engine().replace(Home::createScene(), 0.8);
+        engine().replace(Home::createScene(), 0.8);
     })));
     return true;
 }

@@ -11,7 +11,7 @@ namespace {
 void openLink(std::string_view base, std::string_view id) {
     std::string url(base);
     url += id;
-    eng::engine().platform().openUrl(url);
+    eng::boundEngine().platform().openUrl(url);
 }
 
 std::string storePage(std::string_view scheme, std::string_view path) {
@@ -25,7 +25,7 @@ std::string storePage(std::string_view scheme, std::string_view path) {
 
 // Shows `wanted` when it is loaded; otherwise asks for it again and shows the other one.
 void showWithFallback(const std::string& wanted, const std::string& other) {
-    eng::AdPlugin& ads = eng::engine().ads();
+    eng::AdPlugin& ads = eng::boundEngine().ads();
     if (ads.isLoaded(wanted)) {
         ads.show(wanted);
         return;
@@ -52,8 +52,8 @@ void privateMessage(std::string_view command) {
         if (command == "icon" + std::to_string(n + 1))
             return openLink(storePage("http", "/store/apps/details"), kPromotedAppIds[n]);
     }
-    if (command == "cacheSlot2") return eng::engine().ads().cache("home");
-    if (command == "cacheSlot3") return eng::engine().ads().cache("gameover");
+    if (command == "cacheSlot2") return eng::boundEngine().ads().cache("home");
+    if (command == "cacheSlot3") return eng::boundEngine().ads().cache("gameover");
     if (command == "showSlot2") return showWithFallback("home", "gameover");
     if (command == "showSlot3") return showWithFallback("gameover", "home");
 }

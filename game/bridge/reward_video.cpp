@@ -18,7 +18,7 @@ constexpr double kLongestVideoWait = 30.0;
 }  // namespace
 
 bool Reward_Video::init() {
-    eng::VideoSource* source = eng::engine().videoSource();
+    eng::VideoSource* source = engine().videoSource();
     run(eng::sequence(eng::delay(source ? kLongestVideoWait : kFixedWait), eng::call([this] { leave(); })));
     if (source) {
         source->play([this, alive = std::weak_ptr<bool>(alive_)](const ResultMap& result) {
@@ -32,7 +32,7 @@ bool Reward_Video::init() {
 void Reward_Video::leave() {
     if (leaving_) return;
     leaving_ = true;
-    eng::engine().pop();
+    engine().pop();
 }
 
 void Reward_Video::gameTestMethod(eng::Node* element, const ResultMap* value) {
@@ -43,7 +43,7 @@ void Reward_Video::gameTestMethod(eng::Node* element, const ResultMap* value) {
     auto label = eng::TextLabel::make(s, {.font = "Arial", .size = 24, .color = eng::kWhite, .align = eng::TextAlign::Center});
     label->setPosition(positions::kCentre);
     add(std::move(label), 11);
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     if (s == "video_watched") {
         privateMessage("showSlot3");
         store.setBool(keys::kVideoWatched, true);

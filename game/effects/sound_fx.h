@@ -6,6 +6,6 @@
 #include "engine/engine.h"
 #include "engine/sound.h"
 
-inline void playEffect(const std::string& file) { eng::engine().sound().playEffect(file, {}); }
-inline void playLoop(const std::string& file) { eng::engine().sound().playEffect(file, {.loop = true}); }
-inline void stopAllEffects() { eng::engine().sound().stopEffects(); }
+inline void playEffect(const std::string& file) { eng::boundEngine().sound().playEffect(file, {}); }
+inline void playLoop(const std::string& file) { eng::boundEngine().sound().playEffect(file, {.loop = true}); }
+inline void stopAllEffects() { eng::boundEngine().sound().stopEffects(); }

@@ -114,7 +114,7 @@ void Home::buildMusicButtons() {
 
     const bool musicOn = getMusicState() != 0;
     showMusicOn(musicOn);
-    if (musicOn) eng::engine().sound().playMusic(chooseTrack(), true);
+    if (musicOn) engine().sound().playMusic(chooseTrack(), true);
 }
 
 void Home::buildScenery() {
@@ -202,7 +202,7 @@ void Home::leaveForSelection() {
     playButton_->stopActions();
     playButton_->run(eng::sequence(eng::scaleTo(1.2f, 0.1), eng::scaleTo(1.0f, 0.1), eng::delay(1.0), eng::call([this] {
         stopEverything();
-        eng::engine().replace(Selection1::createScene(), 1.0);
+        engine().replace(Selection1::createScene(), 1.0);
     })));
 }
 
@@ -210,13 +210,13 @@ void Home::menuSoundCallback(eng::Button*) {
     if (musicOffButton_->visible()) {
         setMusicState(1);
         showMusicOn(true);
-        eng::engine().sound().playMusic(chooseTrack(), false);
+        engine().sound().playMusic(chooseTrack(), false);
         return;
     }
     if (musicOnButton_->visible()) {
         setMusicState(0);
         showMusicOn(false);
-        eng::engine().sound().stopMusic();
+        engine().sound().stopMusic();
     }
 }
 
@@ -249,7 +249,7 @@ void Home::showExitDialog(bool shown) {
 
 void Home::backMenuCallback(eng::Button* sender) {
     playEffect("click.mp3");
-    if (sender == yesButton_) return eng::engine().end(0);
+    if (sender == yesButton_) return engine().end(0);
     if (sender == noButton_) return showExitDialog(false);
     for (int i = 0; i < 4; ++i) {
         if (sender != iconButtons_[i]) continue;

@@ -37,7 +37,7 @@ bool ProgressClassScene::init() {
     eng::Picture* bar = sprites[kBarRow];
     bar->run(eng::sequence(eng::moveTo(kBarNearEnd, 3.0), eng::moveTo(kBarEnd, 0.1), eng::delay(0.3), eng::call([this] {
         stopEverything();
-        eng::engine().replace(Play1::createScene(), 0.8);
+        engine().replace(Play1::createScene(), 0.8);
     })));
     return true;
 }

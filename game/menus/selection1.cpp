@@ -39,7 +39,7 @@ bool Selection1::init() {
     touch->onDown = [this](eng::Vec2 p) { return onTouchDown(p); };
     setTouchHandler(std::move(touch));
     // Reset markers, written on every visit before any touch.
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     for (const char* key : keys::kCheck) store.setInt(key, -1);
     setKeyHandler([this](int key) { onBackKey(key); });
     store.setInt(keys::kPart, 0);
@@ -77,7 +77,7 @@ void Selection1::choose(int position) {
     playEffect("m_menuClick.mp3");
     chosen_ = true;
     chosenPosition_ = position;
-    eng::engine().settings().setInt(keys::kLevel, position);
+    engine().settings().setInt(keys::kLevel, position);
     for (int k = 0; k < animals::kCount; ++k) {
         animals_[k]->stopActions();
         animals_[k]->setPosition(kAnimals[k].home);
@@ -86,7 +86,7 @@ void Selection1::choose(int position) {
     playEffect("m_" + animals::nameWord(position + 1) + ".mp3");
     run(eng::sequence(eng::delay(1.0), eng::call([this] {
         stopEverything();
-        eng::engine().replace(ProgressClassScene::createScene(), 1.0);
+        engine().replace(ProgressClassScene::createScene(), 1.0);
     })));
 }
 
@@ -97,6 +97,6 @@ void Selection1::onBackKey(int key) {
     stopAllEffects();
     playEffect("m_click.mp3");
     stopEverything();
-    eng::engine().replace(Home::createScene(), 1.0);
+    engine().replace(Home::createScene(), 1.0);
     run(eng::sequence(eng::delay(1.0), eng::call([this] { backKeyGuard_ = false; })));
 }

@@ -20,6 +20,7 @@ struct Area {
     eng::Vec2 salon;  // {0, 0}: not a salon area
     eng::Vec2 bath;   // {0, 0}: not a bath area
     bool narrow;      // the sheep's body wool, trimmed on its right side
+    bool shaver = false;
 };
 
 constexpr eng::Vec2 kNone{0, 0};
@@ -39,17 +40,18 @@ constexpr Area kAreas[] = {
     {6, "p1_chr_6_bodyhair_1.png", {568, 190}, {568, 190}, true},
     {6, "p1_chr_6_tailhair_1.png", {701, 235}, {701, 235}, false},
     // The shaver's pictures.
-    {1, "p1_chr_1_hair.png", {533, 300}, kNone, false},
-    {2, "p1_chr_2_hair.png", {573, 115}, kNone, false},
-    {3, "p1_chr_3_hair.png", {548, 175}, kNone, false},
-    {4, "p1_chr_4_hair_1.png", {453, 435}, kNone, false},
-    {4, "p1_chr_4_hair_2.png", {788, 220}, kNone, false},
-    {5, "p1_chr_5_hair.png", {501, 268}, kNone, false},
-    {6, "p1_chr_6_hair.png", {558, 200}, kNone, false},
+    {1, "p1_chr_1_hair.png", {533, 300}, kNone, false, true},
+    {2, "p1_chr_2_hair.png", {573, 115}, kNone, false, true},
+    {3, "p1_chr_3_hair.png", {548, 175}, kNone, false, true},
+    {4, "p1_chr_4_hair_1.png", {453, 435}, kNone, false, true},
+    {4, "p1_chr_4_hair_2.png", {788, 220}, kNone, false, true},
+    {5, "p1_chr_5_hair.png", {501, 268}, kNone, false, true},
+    {6, "p1_chr_6_hair.png", {558, 200}, kNone, false, true},
 };
 
 constexpr eng::Vec2 kBodyAt[7] = {{}, {483, 300}, {573, 115}, {553, 185}, {540, 305}, {521, 198}, {503, 195}};
 constexpr float kShowerLift[7] = {0, 100, 150, 100, 120, 120, 100};
+constexpr float kBathDryerDrop[7] = {0, -60, 0, -60, -60, -60, -60};
 
 eng::HeaderImageLoader gLoader;
 
@@ -97,8 +99,7 @@ void expectWorkable(const Area& area, eng::Vec2 at, Adjust adjust, const char* t
 
 TEST(AssetGeometry, EveryGroomingAreaLiesOnItsAnimalAndCanBeScrubbed) {
     for (const Area& a : kAreas) {
-        const bool shaver = std::string(a.picture).find("_hair.png") != std::string::npos ||
-                            (a.animal == 4 && std::string(a.picture).find("_hair_") != std::string::npos);
+        const bool shaver = a.shaver;
         const float trim = a.narrow ? -60 : 0;
         if (a.salon.x > 0 && shaver) expectWorkable(a, a.salon, {0, 0, 0, 0}, "shaver");
         if (a.salon.x > 0 && !shaver) {
@@ -108,7 +109,7 @@ TEST(AssetGeometry, EveryGroomingAreaLiesOnItsAnimalAndCanBeScrubbed) {
         if (a.bath.x > 0) {
             expectWorkable(a, a.bath, {0, 0, a.narrow ? -50.f : 0.f, 0}, "soap");
             expectWorkable(a, a.bath, {0, kShowerLift[a.animal], trim, 0}, "shower");
-            expectWorkable(a, a.bath, {0, a.animal == 2 ? 0.f : -60.f, trim, 0}, "bath dryer");
+            expectWorkable(a, a.bath, {0, kBathDryerDrop[a.animal], trim, 0}, "bath dryer");
         }
     }
 }

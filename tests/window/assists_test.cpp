@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/application.h"
 #include "app/scene_directory.h"
 #include "assists/finished_look.h"
 #include "assists/pause_cover.h"
@@ -36,12 +37,15 @@ struct DressUp : test::OffscreenStack {
     DressUp() {
         pack = std::make_unique<eng::TextureCache>(FURBISH_ASSET_DIR, *loader);
         store.setInt("level", 0);
-        engine = std::make_unique<eng::Engine>(eng::Services{pack.get(), measurer.get(), &sound, &store, &platform, &ads});
+        engine = std::make_unique<eng::Engine>(
+            FurbishApp::engineDefinition({pack.get(), measurer.get(), &sound, &store, &platform, &ads}));
+        scope = std::make_unique<eng::EngineScope>(*engine);
         engine->runFirst(createSceneNamed("Play3"));
         camera = std::make_unique<window::PhotoCamera>(renderer, *fonts, photos.path.string());
     }
     ~DressUp() {
         camera.reset();
+        scope.reset();
         engine.reset();
         pack.reset();
     }
@@ -80,6 +84,7 @@ struct DressUp : test::OffscreenStack {
     eng::StandInAds ads;
     std::unique_ptr<eng::TextureCache> pack;
     std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
     test::TempDir photos;
     std::unique_ptr<window::PhotoCamera> camera;
 };

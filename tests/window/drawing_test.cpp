@@ -19,10 +19,14 @@ using eng::Vec2;
 struct Canvas : test::OffscreenStack {
     explicit Canvas(int w = 1096, int h = 640) : OffscreenStack(w, h) {
         engine = std::make_unique<eng::Engine>(
-            eng::Services{textures.get(), measurer.get(), &sound, &store, &platform, &ads});
+            eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store, &platform, &ads}});
+        scope = std::make_unique<eng::EngineScope>(*engine);
         engine->runFirst(std::make_unique<eng::Scene>("Test"));
     }
-    ~Canvas() { engine.reset(); }
+    ~Canvas() {
+        scope.reset();
+        engine.reset();
+    }
 
     // A picture file of one colour.
     std::string png(const std::string& name, Color c, int w, int h) {
@@ -46,6 +50,7 @@ struct Canvas : test::OffscreenStack {
     } platform;
     eng::StandInAds ads;
     std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
 };
 
 constexpr Color kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255};

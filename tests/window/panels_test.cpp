@@ -43,13 +43,15 @@ struct Desk : test::OffscreenStack {
             lifecycle.push_back("foreground");
             app.enteredForeground();
         };
-        engine = std::make_unique<eng::Engine>(
-            eng::Services{textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()});
+        engine = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
+            {textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()}));
+        scope = std::make_unique<eng::EngineScope>(*engine);
         engine->connectVideoSource(&panels->video());
         painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
     }
     ~Desk() {
         painter.reset();
+        scope.reset();
         engine.reset();
     }
 
@@ -63,7 +65,7 @@ struct Desk : test::OffscreenStack {
         layer->setTouchHandler(std::move(touch));
         layer->setKeyHandler([this](int) { ++gameKeys; });
         scene->add(std::move(layer), 0);
-        app.launched(std::move(scene));
+        app.launched(*engine, std::move(scene));
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -87,6 +89,7 @@ struct Desk : test::OffscreenStack {
     } links;
     std::unique_ptr<window::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
     FurbishApp app;
     std::unique_ptr<eng::sdl::PanelPainter> painter;
     std::vector<std::string> lifecycle;
@@ -164,7 +167,7 @@ TEST(WindowRewardVideo, WatchedToTheEndPaysTheStageAndSkippedPaysNothing) {
         Desk d;
         d.store.setInt(keys::kLevel, 2);
         d.store.setInt(keys::kCoin, 30);
-        d.app.launched(createSceneNamed("Play3"));
+        d.app.launched(*d.engine, createSceneNamed("Play3"));
         d.frames(30);
         d.engine->push(Reward_Video::createScene());
         ASSERT_TRUE(d.panels->video().isUp());

@@ -110,7 +110,11 @@ void SceneDrawer::mark(const void* what, const void* texture, std::uint32_t extr
 // output size draws everything.
 void SceneDrawer::drawChanged(const Engine& engine) {
     const int w = static_cast<int>(fit_.scaleX() * kDesignSize.w + 0.5f), h = static_cast<int>(fit_.scaleY() * kDesignSize.h + 0.5f);
-    bool full = !canvas_ || w != canvasW_ || h != canvasH_ || engine.fadeDarkness() > 0 || engine.fading();
+    // A frame darkened by a fade is drawn whole, and so is the first one after it: the still
+    // parts of the kept frame hold the fade's last darkness.
+    const bool faded = engine.fadeDarkness() > 0 || engine.fading();
+    bool full = !canvas_ || w != canvasW_ || h != canvasH_ || faded || lastFaded_;
+    lastFaded_ = faded;
     if (!canvas_ || w != canvasW_ || h != canvasH_) {
         if (canvas_) SDL_DestroyTexture(canvas_);
         canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);

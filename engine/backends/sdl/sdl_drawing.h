@@ -81,6 +81,7 @@ private:
     long labelRenders_ = 0;
     bool incremental_ = false;
     bool surveying_ = false;
+    bool lastFaded_ = false;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     std::vector<Mark> marks_, lastMarks_;

@@ -10,6 +10,13 @@
 
 namespace bath {
 
+using animals::kCamel;
+using animals::kCat;
+using animals::kGoat;
+using animals::kHorse;
+using animals::kLion;
+using animals::kSheep;
+
 // The picture groups of the animal; `n` is the 1-based picture within the group.
 enum class Group { None, Hair, Tail, BodyHair, BackHair, Hairs, Foam };
 struct Pic {

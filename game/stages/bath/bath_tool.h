@@ -5,6 +5,7 @@
 
 #include "engine/geometry.h"
 #include "engine/picture.h"
+#include "stages/common/grooming_kit.h"
 
 namespace bath {
 
@@ -18,23 +19,17 @@ struct ToolParams {
     const char* loopSound;  // looping while held; nullptr: none
 };
 
-inline constexpr std::array<ToolParams, 3> kToolParamss = {{
+inline constexpr std::array<ToolParams, 3> kToolParams = {{
     /* soap   */ {"p2_btn_soap.png", {948, 320}, {0, 50}, {1096, 0}, nullptr},
     /* shower */ {"p2_sower.png", {548, 850}, {0, 250}, {1096, 0}, "m_shower.mp3"},
     /* dryer  */ {"p1_btn_dryer.png", {948, 320}, {0, 50}, {1644, 0}, "m_dryer.mp3"},
 }};
 
-constexpr const ToolParams& paramsOf(Tool t) { return kToolParamss[static_cast<size_t>(t)]; }
+constexpr const ToolParams& paramsOf(Tool t) { return kToolParams[static_cast<size_t>(t)]; }
 
 // The dryer waits this far to the right of its home until the shower is done.
 inline constexpr eng::Vec2 kDryerWaitingShift{1000, 0};
 
 }  // namespace bath
 
-struct BathTool {
-    eng::Picture* sprite = nullptr;
-    eng::Rect pickRect{};  // empty until the tool is first offered
-    bool active = false;   // held, following the finger
-    bool done = false;     // its task is finished; never picked again
-    eng::Vec2 homePosition{};
-};
+using BathTool = kit::GroomingTool;

@@ -1,4 +1,3 @@
-#include "stages/common/coin_counter.h"
 #include "play2.h"
 
 #include "app/animals.h"
@@ -33,11 +32,6 @@ bool finished(const StepRow& row, int f, int r) {
     return false;
 }
 
-template <size_t N>
-eng::Picture* nth(const std::array<eng::Picture*, N>& slots, int n) {
-    return n >= 1 && static_cast<size_t>(n) <= N ? slots[static_cast<size_t>(n - 1)] : nullptr;
-}
-
 void setOpacityOf(eng::Picture* p, int opacity) {
     if (p) p->setOpacity(opacity);
 }
@@ -58,7 +52,7 @@ bool Play2::init() {
 
     addNextButton();
 
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     coinCount = savedBalance();
     animalIndex = animals::indexFromLevel(store.getInt(keys::kLevel, 0));
     animalText = std::to_string(animalIndex);
@@ -69,11 +63,7 @@ bool Play2::init() {
     addAnimal();
     addTools();
 
-    const CoinCounter counter = buildCoinCounter(*this, coinMenuPosition, coinCount, coinFontFile);
-    coinSprite = counter.coinSprite;
-    coinMenu = counter.coinMenu;
-    coinParticle = counter.coinParticle;
-    coinLabel = counter.coinLabel;
+    coins = buildCoinCounter(*this, coinMenuPosition, coinCount, coinFontFile);
 
     doneParticle = add(eng::Emitter::make("p_done.plist"), 50);
     doneParticle->stop();
@@ -93,53 +83,12 @@ void Play2::addNextButton() {
 }
 
 void Play2::addAnimal() {
-    const AnimalPositions& at = kPositions[animalIndex];
+    const rig::Positions& at = kPositions[animalIndex];
     const Assembly& a = kAssembly[animalIndex];
-
-    addGroup(tailStages, a.tail, at.tailPositions, 0);
-    body = add(eng::Picture::make(animalFile(".png")), 0);
-    body->setPosition(at.partPositions);
-    eyes = addPiece(a.eyes);
-    MyClass::eyeOpenClose(eyes, animalFile("_eyeopen.png"), animalFile("_eyeclose.png"));
-    mouth = addPiece(a.mouth);
-    head = addPiece(a.head);
-    ear = addPiece(a.ear);
-    addGroup(hairStages, a.hair, at.hairPositions, 1);
-    addGroup(bodyHairStages, a.bodyHair, at.bodyHairPositions, 0);
-    addGroup(backHairStages, a.backHair, at.backHairPositions, 0);
-    addExtras(hairsLayers, a.hairs, 255);
-    addExtras(foamLayers, a.foam, 0);
-}
-
-void Play2::addGroup(std::array<eng::Picture*, 3>& slots, const GroupFiles& group, eng::Vec2 at, int z) {
-    if (!group.stem) return;
-    const int count = group.single ? 1 : 3;
-    for (int n = 1; n <= count; ++n) {
-        const std::string suffix = std::string(group.stem) + (group.single ? "" : "_" + std::to_string(n)) + ".png";
-        eng::Picture* p = add(eng::Picture::make(animalFile(suffix)), z);
-        p->setPosition(at);
-        p->setOpacity(0);
-        slots[static_cast<size_t>(n - 1)] = p;
-    }
-    setOpacityOf(nth(slots, group.visibleAtStart), 255);
-}
-
-eng::Picture* Play2::addPiece(const Piece& piece) {
-    if (!piece.suffix) return nullptr;
-    eng::Picture* p = add(eng::Picture::make(animalFile(piece.suffix)), piece.z);
-    p->setPosition(placeOf(piece.place));
-    return p;
-}
-
-template <size_t Slots, size_t Count>
-void Play2::addExtras(std::array<eng::Picture*, Slots>& slots, const std::array<Extra, Count>& extras, int opacity) {
-    for (const Extra& e : extras) {
-        if (!e.suffix || e.slot < 1 || static_cast<size_t>(e.slot) > Slots) continue;
-        eng::Picture* p = add(eng::Picture::make(animalFile(e.suffix)), e.z);
-        p->setPosition(placeOf(e.place));
-        p->setOpacity(opacity);
-        slots[static_cast<size_t>(e.slot - 1)] = p;
-    }
+    rig::AnimalPictures& animal = *this;
+    animal = rig::buildAnimal(*this, animalIndex, a.animal, at);
+    rig::addExtras(*this, animalIndex, at, a.hairs, 255, hairsLayers);
+    rig::addExtras(*this, animalIndex, at, a.foam, 0, foamLayers);
 }
 
 void Play2::addTools() {
@@ -175,7 +124,7 @@ void Play2::MenuCloseCallback(eng::Button* sender) {
     playEffect("m_menuClick.mp3");
     privateMessage("showSlot1");
     stopEverything();
-    eng::engine().replace(Play3::createScene(), 1.0);
+    engine().replace(Play3::createScene(), 1.0);
 }
 
 void Play2::keyReleased(int key) {
@@ -194,21 +143,12 @@ bool Play2::touchBegan(eng::Vec2 p) {
 }
 
 bool Play2::canPickUp(Tool t, eng::Vec2 p) {
-    const BathTool& bt = tool(t);
     const bool previousDone = t == Tool::Soap || (t == Tool::Shower ? soapTool.done : showerTool.done);
-    return bt.pickRect.contains(p) && !bt.active && !toolBusy && !bt.done && previousDone;
+    return kit::inReach(tool(t), p, toolBusy) && previousDone;
 }
 
 void Play2::pickUp(Tool t) {
-    BathTool& bt = tool(t);
-    playEffect("m_select.mp3");
-    if (const char* loop = paramsOf(t).loopSound) playLoop(loop);
-    bt.active = true;
-    toolBusy = true;
-    bt.sprite->stopActions();
-    bt.sprite->setScale(1.0f);
-    // Stopping the actions may cut the 0.2 s un-grey short; a held tool is always un-greyed.
-    bt.sprite->setTint(eng::kWhite);
+    kit::pickUp(tool(t), paramsOf(t).loopSound, toolBusy);
     if (t != Tool::Shower) return;
     showerParticle->restart();
     playEffect("m_rand_lets_shower_me.mp3");
@@ -233,24 +173,11 @@ void Play2::touchEnded(eng::Vec2) {
 }
 
 void Play2::release(Tool t) {
-    BathTool& bt = tool(t);
-    stopAllEffects();
+    kit::letGo(tool(t), toolBusy);
     if (t == Tool::Shower) showerParticle->stop();
-    bt.active = false;
-    eng::Picture* sprite = bt.sprite;
-    sprite->run(eng::sequence(eng::moveTo(bt.homePosition, 0.5), eng::call([this, sprite] {
-                                  MyClass::ScaleTo(sprite);
-                                  toolBusy = false;
-                              })));
 }
 
 // ---- Grooming areas -------------------------------------------------------------------------
-
-void Play2::areaReset() {
-    zoneCounters = {255, 255, 255};
-    zoneFadeIns = {0, 0, 0};
-    zoneDone = {false, false, false};
-}
 
 void Play2::setAreaRects(Tool t) {
     const AnimalAreas& areas = kAreas[animalIndex];
@@ -296,7 +223,7 @@ void Play2::areaFinish(Tool t, int slot, const StepRow& row) {
         showCounters(row, zoneCounters[s], zoneFadeIns[s]);
         for (const SetOpacity& set : row.alsoAtFinish) setOpacityOf(picture(set.pic), set.opacity);
     };
-    coinCount = rewardArea(animalIndex, row.finishPoint, doneParticle, coinCounter(), coinCount, snap,
+    coinCount = rewardArea(animalIndex, row.finishPoint, doneParticle, coins, coinCount, snap,
                            [this] { randomSound(); });
     zoneDone[s] = true;
     const AnimalAreas& areas = kAreas[animalIndex];
@@ -322,13 +249,12 @@ void Play2::toolFinish(Tool t) {
         case Tool::Dryer: dryerDone(); break;
         }
     };
-    bt.sprite->run(eng::sequence(eng::moveBy(paramsOf(t).flyOff, 1.0), eng::call(handOver)));
+    kit::sendAway(bt, paramsOf(t).flyOff, handOver);
 }
 
 void Play2::soapDone() {
-    MyClass::TintOut(showerTool.sprite);
-    MyClass::ScaleTo(showerTool.sprite);
-    areaReset();
+    kit::offer(showerTool.sprite);
+    resetZones();
     setAreaRects(Tool::Shower);
     toolBusy = false;
 }
@@ -336,19 +262,18 @@ void Play2::soapDone() {
 void Play2::showerDone() {
     dryerTool.sprite->run(
         eng::sequence(eng::moveTo(dryerTool.homePosition, 0.5), eng::call([this] { dryerArrived(); })));
-    areaReset();
+    resetZones();
     setAreaRects(Tool::Dryer);
 }
 
 void Play2::dryerArrived() {
     dryerTool.pickRect = dryerTool.sprite->boundingBox();
-    MyClass::TintOut(dryerTool.sprite);
-    MyClass::ScaleTo(dryerTool.sprite);
+    kit::offer(dryerTool.sprite);
     toolBusy = false;
 }
 
 void Play2::dryerDone() {
-    Animations::changetexture(mouth, animalFile("_smile.png"));
+    Animations::changetexture(mouth, animals::pictureFile(animalIndex, "_smile.png"));
     nextButton->show();
 }
 
@@ -366,25 +291,12 @@ BathTool& Play2::tool(Tool t) {
 eng::Picture* Play2::picture(Pic pic) const {
     switch (pic.group) {
     case Group::None: return nullptr;
-    case Group::Hair: return nth(hairStages, pic.n);
-    case Group::Tail: return nth(tailStages, pic.n);
-    case Group::BodyHair: return nth(bodyHairStages, pic.n);
-    case Group::BackHair: return nth(backHairStages, pic.n);
-    case Group::Hairs: return nth(hairsLayers, pic.n);
-    case Group::Foam: return nth(foamLayers, pic.n);
+    case Group::Hair: return stagePicture(rig::Part::Hair, pic.n);
+    case Group::Tail: return stagePicture(rig::Part::Tail, pic.n);
+    case Group::BodyHair: return stagePicture(rig::Part::BodyHair, pic.n);
+    case Group::BackHair: return stagePicture(rig::Part::BackHair, pic.n);
+    case Group::Hairs: return rig::nth(hairsLayers, pic.n);
+    case Group::Foam: return rig::nth(foamLayers, pic.n);
     }
     return nullptr;
-}
-
-eng::Vec2 Play2::placeOf(Place place) const {
-    const AnimalPositions& at = kPositions[animalIndex];
-    switch (place.at) {
-    case At::Part: return at.partPositions;
-    case At::Hair: return at.hairPositions;
-    case At::Tail: return at.tailPositions;
-    case At::BodyHair: return at.bodyHairPositions;
-    case At::BackHair: return at.backHairPositions;
-    case At::Fixed: break;
-    }
-    return place.point;
 }

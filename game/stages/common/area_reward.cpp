@@ -34,7 +34,7 @@ int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, co
     counter.coinSprite->setPosition(finish);
     coinCount = addCoins(coinCount, 10);
     MyClass::coins(counter.coinSprite, counter.coinLabel, counter.coinParticle, coinCount);
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = doneParticle->engine().settings();
     store.setInt(keys::kCoin, coinCount);
     return savedBalance();
 }
@@ -45,6 +45,6 @@ void leaveStageToHome(eng::Node& layer, bool& backKeyLatch) {
     playEffect("m_click.mp3");
     layer.stopEverything();
     privateMessage("showSlot1");
-    eng::engine().replace(Home::createScene(), 1.0);
+    layer.engine().replace(Home::createScene(), 1.0);
     layer.run(eng::sequence(eng::delay(1.0), eng::call([&backKeyLatch] { backKeyLatch = false; })));
 }

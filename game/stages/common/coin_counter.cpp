@@ -30,6 +30,6 @@ int addCoins(int a, int b) {
 }
 
 int savedBalance() {
-    const int coins = eng::engine().settings().getInt(keys::kCoin, 0);
+    const int coins = eng::boundEngine().settings().getInt(keys::kCoin, 0);
     return coins < 0 ? 0 : coins;
 }

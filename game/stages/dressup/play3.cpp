@@ -102,7 +102,7 @@ void Play3::buildStorePanel() {
 
 // The balance (with the 0.2 s collection of reward coins), the animal and its purchases.
 void Play3::readSavedState() {
-    const eng::SettingsStore& store = eng::engine().settings();
+    const eng::SettingsStore& store = engine().settings();
     coinCount = savedBalance();
     shownCoinCount = coinCount;
     every(0.2, [this] { coinCollect(); });
@@ -110,18 +110,12 @@ void Play3::readSavedState() {
     animalIndex = animals::indexFromLevel(store.getInt(keys::kLevel, 0));
     animalText = std::to_string(animalIndex);
 
-    const AnimalKeys& keys = forAnimal(itemKeys, animalIndex);
+    const AnimalKeys& keys = itemKeys[animalIndex];
     for (int k = 0; k < kCategoryCount; ++k)
         for (int i = 0; i < kPaidCount; ++i) purchased[k][i] = store.getInt(text(keys[k][i]), 0);
 }
 
-eng::Picture* Play3::addAnimalPicture(AnimalLayer layer) {
-    const Piece& piece = forAnimal(kAssembly, animalIndex)[layer];
-    if (piece.suffix.empty()) return nullptr;
-    return addPicture(*this, "p1_chr_" + animalText + text(piece.suffix), positionOf(animalIndex, piece.at), piece.z);
-}
-
-void Play3::addItemOverlays(AnimalLayer after) {
+void Play3::addItemOverlays(rig::Part after) {
     for (const OverlayRow& row : kOverlays) {
         if (row.after != after) continue;
         const int z = kCatalogue[row.category].overlayZ;
@@ -132,24 +126,22 @@ void Play3::addItemOverlays(AnimalLayer after) {
 }
 
 void Play3::buildAnimal() {
-    tailLayer = addAnimalPicture(kTail);
-    body = addAnimalPicture(kBody);
-    eyes = addAnimalPicture(kEyes);
-    MyClass::eyeOpenClose(eyes, "p1_chr_" + animalText + "_eyeopen.png", "p1_chr_" + animalText + "_eyeclose.png");
-    addItemOverlays(kEyes);
-    mouth = addAnimalPicture(kMouth);
-    addItemOverlays(kMouth);
-    head = addAnimalPicture(kHead);
-    ear = addAnimalPicture(kEar);
-    hairLayer = addAnimalPicture(kHair);
-    bodyHairLayer = addAnimalPicture(kBodyHair);
-    backHairLayer = addAnimalPicture(kBackHair);
-    addItemOverlays(kBackHair);
+    const rig::AnimalPictures p = rig::buildAnimal(*this, animalIndex, kAssembly[animalIndex], kAnimalPositions[animalIndex],
+                                                   [this](rig::Part made) { addItemOverlays(made); });
+    tailLayer = p.tailStages[0];
+    body = p.body;
+    eyes = p.eyes;
+    mouth = p.mouth;
+    head = p.head;
+    ear = p.ear;
+    hairLayer = p.hairStages[0];
+    bodyHairLayer = p.bodyHairStages[0];
+    backHairLayer = p.backHairStages[0];
 }
 
 void Play3::buildCategories() {
     for (int k = 0; k < kCategoryCount; ++k) {
-        const std::string number = std::to_string(categoryOf(animalIndex, k).fileNumber);
+        const std::string number = std::to_string(kCategories[animalIndex][static_cast<size_t>(k)].fileNumber);
         categoryButtons[k] = addPicture(*this, "p3_btn_" + number + ".png", categoryButtonPositions[k], 0);
         categoryRects[k] = categoryButtons[k]->boundingBox();
         for (int i = 0; i < kItemCount; ++i) {
@@ -158,7 +150,7 @@ void Play3::buildCategories() {
             itemButtons[k][i]->hide();
         }
     }
-    if (const int missing = forAnimal(kMissingCategory, animalIndex); missing >= 0) {
+    if (const int missing = kMissingCategory[animalIndex]; missing >= 0) {
         categoryButtons[missing]->hide();
         categoryDressed[missing] = true;
     }
@@ -174,11 +166,7 @@ void Play3::buildPriceTags() {
 }
 
 void Play3::buildCoinCounterAndEffects() {
-    const CoinCounter counter = buildCoinCounter(*this, coinMenuPosition, coinCount, coinFontFile);
-    coinSprite = counter.coinSprite;
-    coinMenu = counter.coinMenu;
-    coinParticle = counter.coinParticle;
-    coinLabel = counter.coinLabel;
+    coins = buildCoinCounter(*this, coinMenuPosition, coinCount, coinFontFile);
     doneParticle = add(eng::Emitter::make("p_done.plist"), 50);
     doneParticle->stop();
     completeParticle = add(eng::Emitter::make("p_scene_done.plist"), 50);

@@ -13,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/picture.h"
 #include "engine/text_label.h"
+#include "stages/common/coin_counter.h"
 #include "stages/dressup/dressup_tables.h"
 
 class Play3 : public eng::Layer {
@@ -46,8 +47,7 @@ private:
     void buildStorePanel();
     void readSavedState();
     void buildAnimal();
-    eng::Picture* addAnimalPicture(dressup::AnimalLayer layer);
-    void addItemOverlays(dressup::AnimalLayer after);
+    void addItemOverlays(rig::Part after);
     void buildCategories();
     void buildPriceTags();
     void buildCoinCounterAndEffects();
@@ -104,10 +104,7 @@ private:
     std::array<eng::Rect, dressup::kItemCount> itemRects{};
 
     // coin counter and effects
-    eng::Picture* coinSprite = nullptr;
-    eng::Picture* coinMenu = nullptr;
-    eng::TextLabel* coinLabel = nullptr;
-    eng::Emitter* coinParticle = nullptr;
+    CoinCounter coins;  // coinSprite, coinMenu, coinLabel, coinParticle
     eng::Emitter* doneParticle = nullptr;
     eng::Emitter* completeParticle = nullptr;
 

@@ -77,7 +77,8 @@ void Play3::itemPass(eng::Vec2 p) {
 bool Play3::owned(int k, int item) const { return item == 0 || purchased[k][item - 1] >= kOwnedFrom; }
 
 std::string Play3::wornPicture(int k, int item) const {
-    return "p1_chr_" + animalText + std::string(categoryOf(animalIndex, k).worn) + std::to_string(item + 1) + ".png";
+    const Category& category = kCategories[animalIndex][static_cast<size_t>(k)];
+    return animals::pictureFile(animalIndex, std::string(category.worn) + std::to_string(item + 1) + ".png");
 }
 
 void Play3::putItemOn() {
@@ -94,7 +95,7 @@ void Play3::putItemOn() {
 void Play3::itemArrived(int k) {
     flyingItem->hide();
     if (!itemOverlays[k]->visible()) itemOverlays[k]->show();
-    doneParticle->setPosition(forAnimal(sparklePositions[k], animalIndex));
+    doneParticle->setPosition(sparklePositions[static_cast<size_t>(k)][animalIndex]);
     MyClass::Sparking(doneParticle);
     randomSound();
     Animations::changetexture(itemOverlays[k], wornPicture(k, selectedItem));

@@ -36,11 +36,11 @@ void Play3::buyCoin(eng::Button* sender) {
         stageBusy = true;
         return;
     }
-    coinSprite->setPosition(itemButtonPositions[selectedItem]);
+    coins.coinSprite->setPosition(itemButtonPositions[selectedItem]);
     coinCount -= price;
-    MyClass::coins(coinSprite, coinLabel, coinParticle, coinCount);
-    eng::SettingsStore& store = eng::engine().settings();
-    const std::string key(forAnimal(itemKeys, animalIndex)[currentCategory][selectedItem - 1]);
+    MyClass::coins(coins.coinSprite, coins.coinLabel, coins.coinParticle, coinCount);
+    eng::SettingsStore& store = engine().settings();
+    const std::string key(itemKeys[animalIndex][currentCategory][selectedItem - 1]);
     {
         // The balance and the item are saved together: never coins spent without the item.
         eng::SettingsStore::Batch batch(store);
@@ -58,7 +58,7 @@ void Play3::playMiniStore(eng::Button* sender) {
     if (sender != videoButton && sender != storeCloseButton) return;
     playEffect("m_click.mp3");
     if (sender == videoButton) {
-        eng::engine().push(Reward_Video::createScene());
+        engine().push(Reward_Video::createScene());
         return;
     }
     storePanel->hide();
@@ -66,7 +66,7 @@ void Play3::playMiniStore(eng::Button* sender) {
 }
 
 void Play3::coinCollect() {
-    eng::SettingsStore& store = eng::engine().settings();
+    eng::SettingsStore& store = engine().settings();
     // A negative value is not a reward; it must not drain the balance.
     const int pending = std::max(store.getInt(keys::kPendingCoins, 0), 0);
     {
@@ -78,7 +78,7 @@ void Play3::coinCollect() {
     }
     if (shownCoinCount == coinCount) return;
     shownCoinCount = coinCount;
-    coinLabel->setText(std::to_string(coinCount));
+    coins.coinLabel->setText(std::to_string(coinCount));
 }
 
 void Play3::MenuCloseCallback(eng::Button* sender) {
@@ -87,7 +87,7 @@ void Play3::MenuCloseCallback(eng::Button* sender) {
     nextButton->hide();
     levelFinished = true;
     stageBusy = true;
-    Animations::changetexture(mouth, "p1_chr_" + animalText + "_smile.png");
+    Animations::changetexture(mouth, animals::pictureFile(animalIndex, "_smile.png"));
     playEffect("m_" + animals::nameWord(animalIndex) + ".mp3");
     playEffect("m_rand_i_am_looking_so_prety.mp3");
     MyClass::levelComplete(completeOverlay, completeParticle);
@@ -95,7 +95,7 @@ void Play3::MenuCloseCallback(eng::Button* sender) {
 
 void Play3::leaveTo(std::unique_ptr<eng::Scene> scene) {
     stopEverything();
-    eng::engine().replace(std::move(scene), 1.0);
+    engine().replace(std::move(scene), 1.0);
 }
 
 void Play3::levelComplete(eng::Button* sender) {
@@ -121,6 +121,6 @@ void Play3::keyReleased(int key) {
     backKeyLatch = true;
     playEffect("m_click.mp3");
     privateMessage("showSlot1");
-    eng::engine().replace(Home::createScene(), 1.0);
+    engine().replace(Home::createScene(), 1.0);
     run(eng::sequence(eng::delay(1.0), eng::call([this] { backKeyLatch = false; })));
 }

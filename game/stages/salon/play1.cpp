@@ -1,5 +1,4 @@
 // The salon stage's set-up, its activation and its two ways out.
-#include "stages/common/coin_counter.h"
 #include "play1.h"
 
 #include "app/animals.h"
@@ -45,7 +44,8 @@ bool Play1::init() {
 
     buildTool(shaveTool, "p1_btn_shave.png", 15);
     for (size_t k = 0; k < cutHair.size(); ++k) {
-        cutHair[k] = shaveTool.sprite->add(Picture::make(chrFile("_cut_hair_" + std::to_string(k + 1) + ".PNG")), 0);
+        const std::string file = animals::pictureFile(animalIndex, "_cut_hair_" + std::to_string(k + 1) + ".PNG");
+        cutHair[k] = shaveTool.sprite->add(Picture::make(file), 0);
         cutHair[k]->setPosition(kCutHair[k].start);
         cutHair[k]->setScale(0);
     }
@@ -65,8 +65,6 @@ bool Play1::init() {
     return true;
 }
 
-std::string Play1::chrFile(const std::string& suffix) const { return "p1_chr_" + animalText + suffix; }
-
 Picture* Play1::addPicture(const std::string& file, Vec2 at, int z) {
     Picture* p = add(Picture::make(file), z);
     p->setPosition(at);
@@ -74,43 +72,11 @@ Picture* Play1::addPicture(const std::string& file, Vec2 at, int z) {
 }
 
 void Play1::buildAnimal() {
-    const Assembly& a = kAssembly[static_cast<size_t>(animalIndex)];
-    const AnimalPositions& at = kPositions[static_cast<size_t>(animalIndex)];
-
-    buildGroup(tailStages, a.tail, at.tail, 0);
-    body = addPicture(chrFile(".png"), at.part, 0);
-    eyes = buildPiece(a.eyes);
-    if (a.eyesBlink) MyClass::eyeOpenClose(eyes, chrFile("_eyeopen.png"), chrFile("_eyeclose.png"));
-    mouth = buildPiece(a.mouth);
-    head = buildPiece(a.head);
-    ear = buildPiece(a.ear);
-    buildGroup(hairStages, a.hair, at.hair, 1);
-    buildGroup(bodyHairStages, a.bodyHair, at.bodyHair, 0);
-    buildGroup(backHairStages, a.backHair, at.backHair, 0);
-    if (!a.twoShaveHairs) {
-        shaveHair = addPicture(chrFile("_hair.png"), at.shaveHair, 0);
-        return;
-    }
-    for (size_t j = 0; j < horseShaveHair.size(); ++j)
-        horseShaveHair[j] = addPicture(chrFile("_hair_" + std::to_string(j + 1) + ".png"), kHorseShaveHairPositions[j], 0);
-}
-
-void Play1::buildGroup(std::array<Picture*, 3>& stages, const Group& group, Vec2 at, int z) {
-    if (!group.suffix) return;
-    if (group.single) {
-        stages[0] = addPicture(chrFile(group.suffix), at, z);
-        return;
-    }
-    for (size_t n = 0; n < stages.size(); ++n) {
-        stages[n] = addPicture(chrFile(group.suffix + std::to_string(n + 1) + ".png"), at, z);
-        stages[n]->setOpacity(0);
-    }
-    stages[0]->setOpacity(255);
-}
-
-Picture* Play1::buildPiece(const Piece& piece) {
-    if (!piece.suffix) return nullptr;
-    return addPicture(chrFile(piece.suffix), piece.place.value_or(kPositions[static_cast<size_t>(animalIndex)].part), piece.z);
+    const rig::Positions& at = kPositions[animalIndex];
+    rig::AnimalPictures& animal = *this;
+    animal = rig::buildAnimal(*this, animalIndex, kAssembly[animalIndex], at);
+    const ShaverAreas& shaver = shaverAreas();
+    rig::addExtras(*this, animalIndex, at, std::span(shaver.hairs).first(static_cast<size_t>(shaver.count)), 255, shaveHairs);
 }
 
 void Play1::buildTool(SalonTool& tool, const char* file, int z) {
@@ -120,11 +86,8 @@ void Play1::buildTool(SalonTool& tool, const char* file, int z) {
 
 void Play1::activateStage() {
     MyClass::ScaleTo(shaveTool.sprite);
-    if (animalIndex == kHorse) {
-        for (size_t j = 0; j < horseShaveRects.size(); ++j) horseShaveRects[j] = Animations::rectSize(horseShaveHair[j], 0, 0, 0, 0);
-    } else {
-        shaveRect = Animations::rectSize(shaveHair, 0, 0, 0, 0);
-    }
+    for (int j = 0; j < shaverAreas().count; ++j)
+        shaveRects[static_cast<size_t>(j)] = Animations::rectSize(shaveHairs[static_cast<size_t>(j)], 0, 0, 0, 0);
     setZoneRects(false);
     for (SalonTool* tool : {&shaveTool, &sprayTool, &dryerTool}) tool->pickRect = tool->sprite->boundingBox();
 }
@@ -135,7 +98,8 @@ void Play1::setZoneRects(bool forDryer) {
     for (int i = 0; i < list.count; ++i) {
         const Area& area = list.areas[static_cast<size_t>(i)];
         const int widthChange = forDryer ? area.dryerWidthChange : area.sprayWidthChange;
-        zoneRects[static_cast<size_t>(area.rectSlot)] = Animations::rectSize(stagePicture(area.rectFrom, 1), 0, -60, widthChange, 0);
+        zoneRects[static_cast<size_t>(area.rectSlot)] =
+            Animations::rectSize(stagePicture(area.rectFrom, 1), 0, -60, widthChange, 0);
     }
 }
 

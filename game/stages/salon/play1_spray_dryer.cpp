@@ -1,38 +1,14 @@
 // The spray and the dryer: both cross-fade the animal's hair groups area by area, the spray
 // from stage 1 to 2 in puffs of mist, the dryer from stage 2 to 3; then the stage ends.
+#include "app/animals.h"
 #include "effects/animations.h"
-#include "effects/my_class.h"
 #include "effects/sound_fx.h"
 #include "play1.h"
 
 using namespace eng;
 using namespace salon;
 
-const AnimalAreas& Play1::areas() const { return kAreas[static_cast<size_t>(animalIndex)]; }
-
-Picture* Play1::stagePicture(Part part, int stage) const {
-    const size_t n = static_cast<size_t>(stage - 1);
-    switch (part) {
-    case Part::Hair: return hairStages[n];
-    case Part::BodyHair: return bodyHairStages[n];
-    case Part::BackHair: return backHairStages[n];
-    case Part::Tail: return tailStages[n];
-    case Part::None: break;
-    }
-    return nullptr;
-}
-
-Vec2 Play1::partPosition(Part part) const {
-    const AnimalPositions& at = kPositions[static_cast<size_t>(animalIndex)];
-    switch (part) {
-    case Part::Hair: return at.hair;
-    case Part::BodyHair: return at.bodyHair;
-    case Part::BackHair: return at.backHair;
-    case Part::Tail: return at.tail;
-    case Part::None: break;
-    }
-    return {};
-}
+const AnimalAreas& Play1::areas() const { return kAreas[animalIndex]; }
 
 // The first unfinished area, in the order A, B, C, whose rectangle holds the point.
 const Area* Play1::areaAt(Vec2 p) const {
@@ -61,12 +37,6 @@ bool Play1::allAreasDone() const {
     return true;
 }
 
-void Play1::resetZones() {
-    zoneDone = {false, false, false};
-    zoneCounters = {255, 255, 255};
-    zoneFadeIns = {0, 0, 0};
-}
-
 namespace {
 // Works one step of an area; true when the area has just been worked through.
 bool workArea(int& falling, int& rising) {
@@ -85,7 +55,7 @@ void Play1::sprayStep(Vec2 p) {
     sprayBurstRunning = true;
     sprayTool.active = false;
     sprayTool.done = true;
-    sendAway(sprayTool, [this] { sprayDone(); });
+    kit::sendAway(sprayTool, kSendAway, [this] { sprayDone(); });
 }
 
 // One step of the spray (stage 1 to 2) or the dryer (2 to 3) on the area; the area's finish
@@ -96,7 +66,7 @@ bool Play1::crossFadeStep(const Area& area, int from, bool stopSoundsFirst) {
     fadeArea(area, from);
     if (!worked) return false;
     if (stopSoundsFirst) stopAllEffects();
-    finishArea(partPosition(area.rectFrom), [this, &area, s, from] {
+    finishArea(rig::positionOf(kPositions[animalIndex], area.rectFrom), [this, &area, s, from] {
         zoneCounters[s] = 0;
         zoneFadeIns[s] = 255;
         fadeArea(area, from);
@@ -120,8 +90,7 @@ void Play1::startSprayBurst() {
 }
 
 void Play1::sprayDone() {
-    MyClass::TintOut(dryerTool.sprite);
-    MyClass::ScaleTo(dryerTool.sprite);
+    kit::offer(dryerTool.sprite);
     resetZones();
     setZoneRects(true);
     toolBusy = false;
@@ -141,6 +110,6 @@ void Play1::dryerStep(Vec2 p) {
 }
 
 void Play1::smile() {
-    Animations::changetexture(mouth, chrFile("_smile.png"));
+    Animations::changetexture(mouth, animals::pictureFile(animalIndex, "_smile.png"));
     almirah->run(moveBy({1000, 0}, 1.0));
 }

@@ -9,38 +9,20 @@ using namespace eng;
 using namespace salon;
 
 bool Play1::touchBegan(Vec2 p) {
-    auto inReach = [this, p](const SalonTool& tool) {
-        return tool.pickRect.contains(p) && !tool.active && !toolBusy && !tool.done;
-    };
-    if (inReach(shaveTool)) {
-        pickUp(shaveTool, "m_shaver.mp3");
-    } else if (inReach(sprayTool) && shaveTool.done) {
-        pickUp(sprayTool, nullptr);
-    } else if (inReach(dryerTool) && sprayTool.done) {
-        pickUp(dryerTool, "m_dryer.mp3");
+    if (kit::inReach(shaveTool, p, toolBusy)) {
+        kit::pickUp(shaveTool, "m_shaver.mp3", toolBusy);
+    } else if (kit::inReach(sprayTool, p, toolBusy) && shaveTool.done) {
+        kit::pickUp(sprayTool, nullptr, toolBusy);
+    } else if (kit::inReach(dryerTool, p, toolBusy) && sprayTool.done) {
+        kit::pickUp(dryerTool, "m_dryer.mp3", toolBusy);
     }
     return true;
-}
-
-void Play1::pickUp(SalonTool& tool, const char* loop) {
-    playEffect("m_select.mp3");
-    if (loop) playLoop(loop);
-    tool.active = true;
-    toolBusy = true;
-    tool.sprite->stopActions();
-    tool.sprite->setScale(1.0f);
-    // A tool picked up while it was still losing its grey would keep the grey for good.
-    tool.sprite->setTint(kWhite);
 }
 
 void Play1::touchMoved(Vec2 p) {
     if (shaveTool.active) {
         shaveTool.sprite->setPosition(p + Vec2{0, 60});
-        if (animalIndex == kHorse) {
-            horseShaveStep(p);
-        } else {
-            shaveStep(p);
-        }
+        shaveStep(p);
     } else if (sprayTool.active) {
         sprayTool.sprite->setPosition(p + Vec2{0, 50});
         sprayStep(p);
@@ -52,63 +34,51 @@ void Play1::touchMoved(Vec2 p) {
 
 void Play1::touchEnded(Vec2) {
     SalonTool* held = shaveTool.active ? &shaveTool : sprayTool.active ? &sprayTool : dryerTool.active ? &dryerTool : nullptr;
-    if (!held) return;
-    stopAllEffects();
-    held->active = false;
-    Picture* button = held->sprite;
-    button->run(sequence(moveTo(held->homePosition, 0.5), call([this, button] {
-                             MyClass::ScaleTo(button);
-                             toolBusy = false;
-                         })));
+    if (held) kit::letGo(*held, toolBusy);
 }
 
+const ShaverAreas& Play1::shaverAreas() const { return kShaverAreas[animalIndex]; }
+
+// Every unfinished shaver area that holds the point is worked, in their order, in the same
+// touch-move event; each one finished pays, and the last one sends the shaver away.
 void Play1::shaveStep(Vec2 p) {
-    if (!shaveRect.contains(p)) return;
-    --shaveCounter;
-    shaveHair->setOpacity(shaveCounter);
-    popCutHair();
-    if (shaveCounter > 20) return;
-    stopAllEffects();
-    finishArea(kPositions[static_cast<size_t>(animalIndex)].shaveHair, [this] {
-        shaveCounter = 0;
-        shaveHair->setOpacity(0);
-    });
-    for (Picture* cutting : cutHair) cutting->setScale(0);
-    shaveTool.active = false;
-    shaveTool.done = true;
-    sendShaverAway();
-}
-
-void Play1::horseShaveStep(Vec2 p) {
-    for (size_t j = 0; j < horseShaveRects.size(); ++j) {
-        // Once both areas are finished the counters are fresh for the spray: leave them be.
+    const ShaverAreas& areas = shaverAreas();
+    for (int j = 0; j < areas.count; ++j) {
+        // Once the last area is finished the shaver is gone: the others are left be.
         if (shaveTool.done) return;
-        if (!horseShaveRects[j].contains(p) || zoneDone[j]) continue;
-        horseZoneIndex = static_cast<int>(j) + 1;
-        --zoneCounters[j];
-        horseShaveHair[j]->setOpacity(zoneCounters[j]);
+        const auto s = static_cast<size_t>(j);
+        if (!shaveRects[s].contains(p) || shaveDone[s]) continue;
+        --shaveCounters[s];
+        shaveHairs[s]->setOpacity(shaveCounters[s]);
         popCutHair();
-        if (zoneCounters[j] > 20) continue;
+        if (shaveCounters[s] > 20) continue;
         stopAllEffects();
-        finishArea(kHorseShaveHairPositions[j], [this, j] {
-            zoneCounters[j] = 0;
-            horseShaveHair[j]->setOpacity(0);
-            zoneDone[j] = true;
+        finishArea(shaverFinishPoint(areas, j), [this, s] {
+            shaveCounters[s] = 0;
+            shaveHairs[s]->setOpacity(0);
+            shaveDone[s] = true;
         });
-        if (zoneCounters[0] != 0 || zoneCounters[1] != 0) continue;
-        stopAllEffects();
-        shaveTool.active = false;
-        shaveTool.done = true;
-        resetZones();
-        sendShaverAway();
+        if (allShaved()) shaverDone();
     }
 }
 
+bool Play1::allShaved() const {
+    for (int j = 0; j < shaverAreas().count; ++j)
+        if (!shaveDone[static_cast<size_t>(j)]) return false;
+    return true;
+}
+
 // The spray regains its colours and pulses once the shaver has flown off.
-void Play1::sendShaverAway() {
-    sendAway(shaveTool, [this] {
-        MyClass::TintOut(sprayTool.sprite);
-        MyClass::ScaleTo(sprayTool.sprite);
+void Play1::shaverDone() {
+    if (shaverAreas().end == ShaverEnd::StopSounds) {
+        stopAllEffects();
+    } else {
+        for (Picture* cutting : cutHair) cutting->setScale(0);
+    }
+    shaveTool.active = false;
+    shaveTool.done = true;
+    kit::sendAway(shaveTool, kSendAway, [this] {
+        kit::offer(sprayTool.sprite);
         toolBusy = false;
     });
 }
@@ -128,7 +98,3 @@ void Play1::finishArea(Vec2 finish, const std::function<void()>& snap) {
 }
 
 void Play1::randomSound() { playGroomingPraise(); }
-
-void Play1::sendAway(SalonTool& tool, std::function<void()> arrived) {
-    tool.sprite->run(sequence(moveBy(kSendAway, 1.0), call(std::move(arrived))));
-}

@@ -1,101 +1,96 @@
 // The salon's constant tables: where each animal's pictures stand, how each animal is put
-// together from its pictures, which pictures the spray and the dryer work, and the flight
-// legs of the hair cuttings. Rows are indexed by animal index (row 0 is unused).
+// together from its pictures, the shaver's areas, which pictures the spray and the dryer
+// work, and the flight legs of the hair cuttings. Rows are read by animal index.
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "app/animals.h"
 #include "engine/geometry.h"
+#include "stages/common/animal_rig.h"
 
 namespace salon {
 
+using animals::PerAnimal;
 using eng::Vec2;
+using rig::Part;
 
-inline constexpr int kRows = animals::kCount + 1;
+// --- positions: part, hair, tail, body hair, back hair ---
 
-// --- positions (unused entries stay at the origin) ---
+inline constexpr PerAnimal<rig::Positions> kPositions = {{{
+    {{483, 300}, {430, 485}, {688, 230}, {475, 198}, {628, 192}},  // camel
+    {{573, 115}, {613, 270}, {}, {573, 115}, {}},                  // cat
+    {{553, 185}, {428, 330}, {663, 250}, {503, 180}, {623, 180}},  // goat
+    {{540, 305}, {453, 435}, {788, 220}, {}, {}},                  // horse
+    {{521, 198}, {501, 268}, {705, 158}, {}, {}},                  // lion
+    {{503, 195}, {418, 355}, {701, 235}, {568, 190}, {}},          // sheep
+}}};
 
-struct AnimalPositions {
-    Vec2 part;       // body, and the pieces that sit with it
-    Vec2 shaveHair;  // the shaver's hair, and its finish point
-    Vec2 hair;
-    Vec2 bodyHair;
-    Vec2 backHair;
-    Vec2 tail;
-};
+// --- assembly: every group shows its picture 1 at the start ---
 
-inline constexpr std::array<AnimalPositions, kRows> kPositions = {{
-    {},
-    {{483, 300}, {533, 300}, {430, 485}, {475, 198}, {628, 192}, {688, 230}},  // camel
-    {{573, 115}, {573, 115}, {613, 270}, {573, 115}, {}, {}},                  // cat
-    {{553, 185}, {548, 175}, {428, 330}, {503, 180}, {623, 180}, {663, 250}},  // goat
-    {{540, 305}, {}, {453, 435}, {}, {}, {788, 220}},                          // horse
-    {{521, 198}, {501, 268}, {501, 268}, {}, {}, {705, 158}},                  // lion
-    {{503, 195}, {558, 200}, {418, 355}, {568, 190}, {}, {701, 235}},          // sheep
-}};
+using rig::atPart;
+using rig::backHairGroup;
+using rig::bodyHairGroup;
+using rig::hairGroup;
+using rig::tailGroup;
 
-inline constexpr int kHorse = 4;
-inline constexpr std::array<Vec2, 2> kHorseShaveHairPositions = {{{453, 435}, {788, 220}}};
+inline constexpr rig::Place kCatFace = rig::fixedAt({563, 190});
+inline constexpr rig::Piece kEyes = atPart("_eyeopen.png", 3);
 
-// --- assembly ---
-
-// A single picture: a suffix to "p1_chr_" + index, its z, and its place (empty: the
-// animal's part position). A null suffix: the animal has no such picture.
-struct Piece {
-    const char* suffix = nullptr;
-    int z = 0;
-    std::optional<Vec2> place{};
-};
-
-// A group of three stage pictures: suffix + N + ".png" for N = 1, 2, 3.
-// `single`: one fully opaque picture, suffix as the whole name ending, in slot 1.
-struct Group {
-    const char* suffix = nullptr;
-    bool single = false;
-};
-
-struct Assembly {
-    Group tail;
-    Piece eyes;
-    bool eyesBlink;
-    Piece mouth;
-    Piece head;
-    Piece ear;
-    Group hair;
-    Group bodyHair;
-    Group backHair;
-    bool twoShaveHairs;  // "_hair_1.png" and "_hair_2.png" instead of one "_hair.png"
-};
-
-inline constexpr Vec2 kCatFace{563, 190};
-
-inline constexpr std::array<Assembly, kRows> kAssembly = {{
-    {},
+inline constexpr PerAnimal<rig::Assembly> kAssembly = {{{
     // camel
-    {{"_tailhair_"}, {"_eyeopen.png", 3}, false, {"_mouth.png", 1}, {"_head.png", 1}, {},
-     {"_hair_"}, {"_bodyhair_"}, {"_backhair_"}, false},
-    // cat
-    {{}, {"_eyeopen.png", 6, kCatFace}, true, {"_smile.png", 6, kCatFace}, {"_head.png", 6, kCatFace},
-     {"_ear.png", 5, kCatFace}, {"_face_"}, {"_hair_"}, {}, false},
+    {tailGroup("_tailhair"), kEyes, false, atPart("_mouth.png", 1), atPart("_head.png", 1), {}, hairGroup("_hair"),
+     bodyHairGroup("_bodyhair"), backHairGroup("_backhair")},
+    // cat: the face pieces blink and sit together
+    {{}, {"_eyeopen.png", kCatFace, 6}, true, {"_smile.png", kCatFace, 6}, {"_head.png", kCatFace, 6},
+     {"_ear.png", kCatFace, 5}, hairGroup("_face"), bodyHairGroup("_hair"), {}},
     // goat
-    {{"_tailhair_"}, {"_eyeopen.png", 3}, false, {"_mouth.png", -1}, {}, {"_ear.png", 3},
-     {"_hair_"}, {"_bodyhair_"}, {"_backhair_"}, false},
+    {tailGroup("_tailhair"), kEyes, false, atPart("_mouth.png", -1), {}, atPart("_ear.png", 3), hairGroup("_hair"),
+     bodyHairGroup("_bodyhair"), backHairGroup("_backhair")},
     // horse
-    {{"_tailhair_"}, {"_eyeopen.png", 3}, false, {"_mouth.png", 1}, {}, {"_ear.png", 3},
-     {"_headhair_"}, {}, {}, true},
-    // lion
-    {{"_tail.png", true}, {"_eyeopen.png", 3}, false, {"_smile.png", 3}, {"_head.png", 2}, {},
-     {"_hair_"}, {}, {}, false},
+    {tailGroup("_tailhair"), kEyes, false, atPart("_mouth.png", 1), {}, atPart("_ear.png", 3), hairGroup("_headhair"),
+     {}, {}},
+    // lion: one opaque tail picture
+    {{"_tail", rig::kAtTail, 0, true}, kEyes, false, atPart("_smile.png", 3), atPart("_head.png", 2), {},
+     hairGroup("_hair"), {}, {}},
     // sheep
-    {{"_tailhair_"}, {"_eyeopen.png", 3}, false, {"_mouth.png", -1}, {}, {},
-     {"_hair_"}, {"_bodyhair_"}, {}, false},
-}};
+    {tailGroup("_tailhair"), kEyes, false, atPart("_mouth.png", -1), {}, {}, hairGroup("_hair"),
+     bodyHairGroup("_bodyhair"), {}},
+}}};
+
+// --- the shaver's areas ---
+
+// What the shaver's end does beside sending it away: shrink the hair cuttings, or stop the
+// sounds once more (the cuttings then stay as they are).
+enum class ShaverEnd { ShrinkCuttings, StopSounds };
+
+// Each area is one hair picture (added after the back-hair group, z 0) that the shaver
+// fades out; its rectangle is that picture's outline and its finish point the picture's place.
+struct ShaverAreas {
+    int count;
+    std::array<rig::Extra, 2> hairs;
+    ShaverEnd end;
+};
+
+constexpr ShaverAreas oneShaverArea(Vec2 at) {
+    return {1, {{{1, {"_hair.png", rig::fixedAt(at), 0}}}}, ShaverEnd::ShrinkCuttings};
+}
+
+inline constexpr PerAnimal<ShaverAreas> kShaverAreas = {{{
+    oneShaverArea({533, 300}),  // camel
+    oneShaverArea({573, 115}),  // cat
+    oneShaverArea({548, 175}),  // goat
+    {2, {{{1, {"_hair_1.png", rig::fixedAt({453, 435}), 0}}, {2, {"_hair_2.png", rig::fixedAt({788, 220}), 0}}}},
+     ShaverEnd::StopSounds},    // horse: mane and tail
+    oneShaverArea({501, 268}),  // lion
+    oneShaverArea({558, 200}),  // sheep
+}}};
+
+constexpr Vec2 shaverFinishPoint(const ShaverAreas& areas, int j) {
+    return areas.hairs[static_cast<size_t>(j)].piece.place.point;
+}
 
 // --- the areas of the spray and the dryer ---
-
-enum class Part { None, Hair, BodyHair, BackHair, Tail };
 
 // An area keeps its rectangle in slot `rectSlot` (A, B, C = 0, 1, 2) and its counters and
 // finished flag in slot `stateSlot`. Its rectangle comes from stage picture 1 of `rectFrom`,
@@ -116,17 +111,38 @@ struct AnimalAreas {
 
 inline constexpr Area kAreaA{0, 0, Part::Hair, 10, 0, {Part::Hair, Part::None}};
 inline constexpr Area kAreaB{1, 1, Part::BodyHair, 10, 0, {Part::BodyHair, Part::None}};
+inline constexpr Area kBackAndTail{2, 2, Part::BackHair, 10, 0, {Part::BackHair, Part::Tail}};
 
-inline constexpr std::array<AnimalAreas, kRows> kAreas = {{
-    {},
-    {3, {kAreaA, kAreaB, Area{2, 2, Part::BackHair, 10, 0, {Part::BackHair, Part::Tail}}}},  // camel
-    {2, {kAreaA, kAreaB}},                                                                      // cat
-    {3, {kAreaA, kAreaB, Area{2, 2, Part::BackHair, 10, 0, {Part::BackHair, Part::Tail}}}},  // goat
-    {2, {kAreaA, Area{2, 1, Part::Tail, 10, 0, {Part::Tail, Part::None}}}},                    // horse
-    {1, {kAreaA}},                                                                              // lion
+inline constexpr PerAnimal<AnimalAreas> kAreas = {{{
+    {3, {kAreaA, kAreaB, kBackAndTail}},                                           // camel
+    {2, {kAreaA, kAreaB}},                                                         // cat
+    {3, {kAreaA, kAreaB, kBackAndTail}},                                           // goat
+    {2, {kAreaA, Area{2, 1, Part::Tail, 10, 0, {Part::Tail, Part::None}}}},        // horse
+    {1, {kAreaA}},                                                                 // lion
     {3, {kAreaA, Area{1, 1, Part::BodyHair, -60, -60, {Part::BodyHair, Part::None}},
-         Area{2, 2, Part::Tail, 10, 0, {Part::Tail, Part::None}}}},  // sheep
-}};
+         Area{2, 2, Part::Tail, 10, 0, {Part::Tail, Part::None}}}},                // sheep
+}}};
+
+// Every area lies on, and cross-fades, groups of three stage pictures the animal has; every
+// animal has one or two shaver areas, each with its own hair picture.
+constexpr bool areasLieOnGroups() {
+    for (int animal = animals::kCamel; animal <= animals::kSheep; ++animal) {
+        const AnimalAreas& list = kAreas[animal];
+        for (int i = 0; i < list.count; ++i) {
+            const Area& area = list.areas[static_cast<size_t>(i)];
+            if (!rig::hasStages(kAssembly[animal], area.rectFrom)) return false;
+            for (Part part : area.faded)
+                if (part != Part::None && !rig::hasStages(kAssembly[animal], part)) return false;
+        }
+        const ShaverAreas& shaver = kShaverAreas[animal];
+        if (shaver.count < 1 || shaver.count > 2) return false;
+        for (int j = 0; j < shaver.count; ++j)
+            if (shaver.hairs[static_cast<size_t>(j)].slot != j + 1 || !shaver.hairs[static_cast<size_t>(j)].piece.suffix)
+                return false;
+    }
+    return true;
+}
+static_assert(areasLieOnGroups());
 
 // --- tools ---
 

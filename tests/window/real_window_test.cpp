@@ -1,0 +1,250 @@
+// The kept frame as a player sees it: the game and its panels in a real window on the
+// display (run under Xvfb by CTest), drawn every frame by the kept-frame drawer, and each
+// shown frame compared with a full redraw of the same frame. The offscreen path draws only at
+// screenshots, so it cannot show a frame kept from the one before.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/scene_directory.h"
+#include "engine/backends/sdl/panel_painter.h"
+#include "engine/backends/sdl/sdl_drawing.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_images.h"
+#include "engine/engine.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/texture_cache.h"
+#include "front_end.h"
+#include "options.h"
+#include "platform_panels.h"
+#include "script.h"
+#include "script_timeline.h"
+#include "test_support.h"
+#include "window/real_size.h"
+
+namespace {
+
+bool hasDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && *d;
+}
+
+using Pixels = std::vector<Uint32>;
+
+// The game in a window on the display, with the drawing stack the front end uses where
+// there is no graphics device, and a second drawer that redraws every frame in full.
+struct Screen {
+    explicit Screen(const std::string& first, int w = 1096, int h = 640) {
+        EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window = SDL_CreateWindow("test", 0, 0, w, h, 0);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        EXPECT_TRUE(renderer) << SDL_GetError();
+        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
+        textures = std::make_unique<eng::TextureCache>(FURBISH_ASSET_DIR, *loader);
+        fonts = std::make_unique<eng::sdl::FontBook>(FURBISH_ASSET_DIR);
+        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
+        panels = std::make_unique<window::PlatformPanels>(links, window::PanelSettings{});
+        panels->cover().covered = [this] { app.enteredBackground(); };
+        panels->cover().uncovered = [this] { app.enteredForeground(); };
+        engine = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
+            {textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()}));
+        scope = std::make_unique<eng::EngineScope>(*engine);
+        engine->connectVideoSource(&panels->video());
+        kept = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
+        kept->setIncremental(true);
+        full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
+        painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
+        app.launched(*engine, first.empty() ? nullptr : createSceneNamed(first));
+    }
+    ~Screen() {
+        painter.reset();
+        kept.reset();
+        full.reset();
+        scope.reset();
+        engine.reset();
+        panels.reset();
+        textures.reset();
+        fonts.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        IMG_Quit();
+        SDL_Quit();
+    }
+
+    void step() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        panels->advance(1.0 / 60.0);
+        engine->tick(1.0 / 60.0);
+    }
+    Pixels show(eng::sdl::SceneDrawer& drawer) {
+        drawer.draw(*engine);
+        panels->draw(*painter);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        Pixels p(static_cast<size_t>(w * h));
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, p.data(), w * 4);
+        return p;
+    }
+    void apply(const sim::Command& c) {
+        using Op = sim::Command::Op;
+        if (c.op == Op::Down) panels->touchDown(*engine, {c.x1, c.y1});
+        if (c.op == Op::Move) panels->touchMove(*engine, {c.x1, c.y1});
+        if (c.op == Op::Up) panels->touchUp(*engine, {c.x1, c.y1});
+        if (c.op == Op::Back) panels->keyUp(*engine, eng::kKeyBack);
+    }
+
+    struct NoLinks : eng::Platform {
+        void openUrl(const std::string&) override {}
+    } links;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
+    std::unique_ptr<eng::TextureCache> textures;
+    std::unique_ptr<eng::sdl::FontBook> fonts;
+    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
+    eng::SilentSound sound;
+    eng::SettingsStore store{":memory:"};
+    std::unique_ptr<window::PlatformPanels> panels;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
+    FurbishApp app;
+    std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
+    std::unique_ptr<eng::sdl::PanelPainter> painter;
+};
+
+long differing(const Pixels& a, const Pixels& b) {
+    long n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += (a[i] & 0xffffff) != (b[i] & 0xffffff);
+    return n + static_cast<long>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
+}
+
+struct Tour {
+    const char* start;
+    const char* script;
+    int leastFades, leastPanelCloses;
+};
+
+// Fades between scenes and every panel's close: the house ad at the salon's start, the
+// parental gate closed with the back key and answered, the video card and its ad.
+const Tour kTours[] = {
+    {"Selection1",
+     "wait 0.2\ndown 498 400\nup 498 400\nwait 6.5\ndown 1012 556\nup 1012 556\nwait 1\nback\nwait 3\n"
+     "down 928 70\nup 928 70\nwait 1\nback\nwait 1\ndown 928 70\nup 928 70\nwait 1\ndown 454 246\nup 454 246\nwait 1\n",
+     3, 3},
+    {"Play3",
+     "wait 1.5\ndown 103 465\nup 103 465\nwait 0.5\ndown 238 365\nup 238 365\nwait 1\ndown 450 244\nup 450 244\n"
+     "wait 1.5\ndown 568 390\nup 568 390\nwait 7\ndown 1012 556\nup 1012 556\nwait 1\nback\nwait 3\n",
+     1, 1},
+};
+
+TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    for (const Tour& tour : kTours) {
+        SCOPED_TRACE(tour.start);
+        Screen s(tour.start);
+        sim::ParseError perr{};
+        const auto commands = sim::parseScript(tour.script, perr);
+        ASSERT_TRUE(commands);
+        const window::Timeline t = window::layOut(*commands);
+        size_t next = 0;
+        int fadeEnds = 0, panelCloses = 0;
+        bool wasFading = false, wasUp = false;
+        long badFrames = 0;
+        for (long frame = 0; frame <= t.endFrame; ++frame) {
+            while (next < t.steps.size() && t.steps[next].frame <= frame) s.apply(t.steps[next++].command);
+            s.step();
+            const bool fading = s.engine->fading() || s.engine->fadeDarkness() > 0;
+            fadeEnds += wasFading && !fading;
+            panelCloses += wasUp && !s.panels->up();
+            wasFading = fading, wasUp = s.panels->up();
+            const Pixels shown = s.show(*s.kept);
+            SDL_RenderPresent(s.renderer);
+            const long off = differing(shown, s.show(*s.full));
+            if (off > 0 && ++badFrames <= 5) ADD_FAILURE() << "frame " << frame << ": " << off << " pixels differ";
+        }
+        EXPECT_EQ(badFrames, 0);
+        EXPECT_GE(fadeEnds, tour.leastFades);
+        EXPECT_GE(panelCloses, tour.leastPanelCloses);
+    }
+}
+
+// The still sky of the home menu, once the splash has faded into it, is the background
+// picture itself (the window is the design size: one picture pixel per window pixel).
+TEST(RealWindow, HomeMenusStillSkyIsItsBackgroundAfterTheFade) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    Screen s("");
+    for (int frame = 0; frame < 330; ++frame) {
+        s.step();
+        s.show(*s.kept);
+        SDL_RenderPresent(s.renderer);
+    }
+    ASSERT_EQ(s.engine->runningScene()->name(), "Home");
+    const Pixels shown = s.show(*s.kept);
+    SDL_Surface* loaded = IMG_Load((std::string(FURBISH_ASSET_DIR) + "/h_bg.jpg").c_str());
+    ASSERT_TRUE(loaded);
+    SDL_Surface* bg = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(bg);
+    ASSERT_EQ(bg->w, 1096);
+    const auto at = [&](int x, int y) { return static_cast<const Uint32*>(bg->pixels)[y * bg->pitch / 4 + x] & 0xffffff; };
+    EXPECT_EQ(shown[320 * 1096 + 58] & 0xffffff, at(58, 320));
+    SDL_FreeSurface(bg);
+}
+
+// --fullscreen on a display without a window manager, and a window resized after it opened:
+// the window's real size is the one SDL reports, which the game draws at and maps touches to.
+TEST(RealWindow, FullscreenAndResizedWindowsDrawAtTheirRealSize) {
+    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    SDL_DisplayMode desktop{};
+    SDL_GetDesktopDisplayMode(0, &desktop);
+    struct Case {
+        bool fullscreen;
+        int resizeW, resizeH;  // 0: not resized
+        int wantW, wantH;
+    } cases[] = {{true, 0, 0, desktop.w, desktop.h}, {false, 0, 0, 1096, 640}, {false, 800, 500, 800, 500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fullscreen << " " << c.resizeW);
+        window::Options o;
+        o.fullscreen = c.fullscreen;
+        SDL_Window* w = window::openGameWindow(o);
+        ASSERT_TRUE(w) << SDL_GetError();
+        SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+        if (c.resizeW) SDL_SetWindowSize(w, c.resizeW, c.resizeH);
+        for (int i = 0; i < 20; ++i) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+            }
+            SDL_RenderClear(r);
+            SDL_RenderPresent(r);
+            SDL_Delay(5);
+        }
+        int sw = 0, sh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(w, &sw, &sh);
+        SDL_GetRendererOutputSize(r, &ow, &oh);
+        const SDL_Point real = test::realSize(w);
+        EXPECT_EQ(real.x, c.wantW);
+        EXPECT_EQ(real.y, c.wantH);
+        EXPECT_EQ(sw, real.x);  // what touches are mapped by
+        EXPECT_EQ(sh, real.y);
+        EXPECT_EQ(ow, real.x);  // what the frame is drawn for
+        EXPECT_EQ(oh, real.y);
+        SDL_DestroyRenderer(r);
+        SDL_DestroyWindow(w);
+    }
+    SDL_Quit();
+}
+
+}  // namespace
