@@ -222,7 +222,7 @@ bool FrontEnd::open() {
 }
 
 void FrontEnd::makeAssists() {
-    AssistSettings settings;
+    AssistSettings settings{.gatePatience = eng::sdl::ParentalGate::kPatience};
     // Scripted runs keep no record: each begins as a first-time player.
     if (!options_.scripted())
         settings.stageRecordPath = assist::StageRecord::besideSettings(
@@ -323,7 +323,7 @@ void FrontEnd::stepFrame() {
     panels_->advance(clock_.frameSeconds());
     panelsAdvancing_ = false;
     engine_->tick(clock_.frameSeconds());
-    if (assists_) assists_->advance(*engine_, clock_.frameSeconds(), panels_->up() || away_);
+    if (assists_) assists_->advance(*engine_, clock_.frameSeconds(), panels_->up() || away_, panels_->gate().isUp());
     clock_.count();
     shootDue();
 }

@@ -5,7 +5,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +19,7 @@
 #include "app/application.h"
 #include "app/scene_directory.h"
 #include "assists/finished_look.h"
+#include "assists/gate_ring.h"
 #include "assists/pause_cover.h"
 #include "assists/photo_camera.h"
 #include "assists/photo_folder.h"
@@ -26,7 +31,9 @@
 #include "letterbox.h"
 #include "next_move.h"
 #include "offscreen_stack.h"
+#include "front_end.h"
 #include "options.h"
+#include "script.h"
 
 namespace fs = std::filesystem;
 
@@ -249,6 +256,50 @@ TEST(PhotoFolder, IsTheDesktopsPicturesFolderOrPicturesAtHome) {
     EXPECT_EQ(window::photoFileName(when, "lion"), "2026-12-24 18-05-09 lion.png");
 }
 
+// The window run offscreen on a script, its printed lines captured.
+std::string runWindow(window::Options options, const std::string& script) {
+    sim::ParseError perr{};
+    const auto commands = sim::parseScript(script, perr);
+    EXPECT_TRUE(commands) << perr.line;
+    test::TempDir dir;
+    const std::string out = dir.file("out.jsonl");
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    close(fd);
+    EXPECT_EQ(window::runGame(options, *commands), 0);
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(TouchGuard, KeepsALateTapOffTheGameAfterTheParentalGateClosedItself) {
+    // The gate opens from the home menu's rating strip and closes itself 10 s later; a tap on
+    // the play button 0.2 s after, then the scene is read.
+    const std::string script = "wait 3\ndown 928 70\nup 928 70\nwait 10.2\ndown 498 240\nup 498 240\nwait 2\ndump\n";
+    struct Case {
+        bool assists;
+        const char* scene;
+    } const cases[] = {{true, "\"scene\":\"Home\""}, {false, "\"scene\":\"Selection1\""}};
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        window::Options o;
+        o.dataDir = FURBISH_ASSET_DIR;
+        o.settingsPath = dir.file("settings.db");
+        o.start = "Home";
+        o.scriptPath = "gate.script";  // a scripted run: offscreen, on the frame clock
+        o.assists = c.assists;
+        o.photos = false;
+        const std::string out = runWindow(o, script);
+        EXPECT_NE(out.find(c.scene), std::string::npos) << (c.assists ? "with" : "without") << " assists";
+    }
+}
+
 TEST(TouchGuard, IgnoresWholeTouchesForHalfASecondAfterAPanelClosedByItself) {
     window::TouchGuard g;
     EXPECT_TRUE(g.down());
@@ -268,6 +319,23 @@ TEST(TouchGuard, IgnoresWholeTouchesForHalfASecondAfterAPanelClosedByItself) {
     g.up();
     g.advance(1.0 / 60);
     EXPECT_TRUE(g.down());
+}
+
+TEST(GateRing, ShrinksWithThePatienceLeftAndStartsAfreshEachTime) {
+    window::GateRing ring(10);
+    ring.advance(false, 1.0 / 60);
+    EXPECT_FALSE(ring.shown());
+    ring.advance(true, 1.0 / 60);  // the step the gate opened in
+    EXPECT_TRUE(ring.shown());
+    EXPECT_DOUBLE_EQ(ring.left(), 1);
+    for (int i = 0; i < 300; ++i) ring.advance(true, 1.0 / 60);
+    EXPECT_NEAR(ring.left(), 0.5, 1e-9);
+    for (int i = 0; i < 400; ++i) ring.advance(true, 1.0 / 60);
+    EXPECT_EQ(ring.left(), 0) << "never below nothing";
+    ring.advance(false, 1.0 / 60);
+    EXPECT_FALSE(ring.shown());
+    ring.advance(true, 1.0 / 60);
+    EXPECT_DOUBLE_EQ(ring.left(), 1) << "a new question, a full ring";
 }
 
 TEST(PauseCover, TheFirstTouchResumesAndGoesNoFurther) {

@@ -5,7 +5,8 @@ namespace window {
 WindowAssists::WindowAssists(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, const AssistSettings& settings)
     : renderer_(renderer),
       record_(settings.stageRecordPath.empty() ? assist::StageRecord() : assist::StageRecord(settings.stageRecordPath)),
-      handPainter_(renderer) {
+      handPainter_(renderer),
+      ring_(settings.gatePatience) {
     if (settings.photoFolder) camera_ = std::make_unique<PhotoCamera>(renderer, fonts, *settings.photoFolder);
 }
 
@@ -24,8 +25,9 @@ bool WindowAssists::letThrough(Phase phase) {
     return true;
 }
 
-void WindowAssists::advance(eng::Engine& engine, double dt, bool covered) {
+void WindowAssists::advance(eng::Engine& engine, double dt, bool covered, bool gateUp) {
     guard_.advance(dt);
+    ring_.advance(gateUp, dt);
     hand_.advance(engine, dt, covered || pause_.paused());
     if (camera_) camera_->advance(engine, dt);
 }
@@ -35,6 +37,7 @@ void WindowAssists::drawOverGame(eng::Engine& engine) const {
 }
 
 void WindowAssists::drawOverPanels() const {
+    ring_.draw(renderer_);
     if (camera_) camera_->drawFlash();
     pause_.draw(renderer_);
 }

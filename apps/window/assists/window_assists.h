@@ -1,5 +1,6 @@
 // The window's assists, drawn over the game and never part of a scene: the helping hand, the
-// photo of the finished look, the guard after a panel closes by itself and the paused cover.
+// photo of the finished look, the guard after a panel closes by itself, the parental gate's
+// ring of time and the paused cover.
 // The front end hands every touch here first and draws these over its frame.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/engine.h"
+#include "gate_ring.h"
 #include "hand_painter.h"
 #include "helping_hand.h"
 #include "pause_cover.h"
@@ -23,6 +25,7 @@ namespace window {
 struct AssistSettings {
     std::string stageRecordPath;           // empty: in memory
     std::optional<std::string> photoFolder;  // none: no photos
+    double gatePatience = 10;              // seconds the parental gate waits for an answer
 };
 
 class WindowAssists {
@@ -37,14 +40,16 @@ public:
     void pause() { pause_.pause(); }
     bool paused() const { return pause_.paused(); }
 
-    // After each step of the game; `covered` while a panel or the window's absence hides it.
-    void advance(eng::Engine& engine, double dt, bool covered);
+    // After each step of the game; `covered` while a panel or the window's absence hides it,
+    // `gateUp` while the parental gate asks its sum.
+    void advance(eng::Engine& engine, double dt, bool covered, bool gateUp);
     // Over the game, under the panels; pictures come from the engine's cache.
     void drawOverGame(eng::Engine& engine) const;
     // Over everything.
     void drawOverPanels() const;
 
     const assist::HelpingHand& hand() const { return hand_; }
+    const GateRing& gateRing() const { return ring_; }
     PhotoCamera* camera() { return camera_.get(); }
 
 private:
@@ -55,6 +60,7 @@ private:
     std::unique_ptr<PhotoCamera> camera_;
     TouchGuard guard_;
     PauseCover pause_;
+    GateRing ring_;
 };
 
 }  // namespace window
