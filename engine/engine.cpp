@@ -6,6 +6,8 @@
 
 #include "emitter.h"
 
+#include "settings.h"
+
 namespace eng {
 
 namespace {
@@ -75,8 +77,9 @@ void Engine::runFirst(std::unique_ptr<Scene> scene) {
     stack_.push_back(std::move(scene));
 }
 
-void Engine::replace(std::unique_ptr<Scene> scene, double fade) {
+void Engine::replace(std::unique_ptr<Scene> scene, double fade, Leaving leaving) {
     if (!scene) return;
+    if (Scene* top = runningScene(); top && leaving == Leaving::Stops) top->stopEverything();
     const EngineScope scope(*this);
     scene->engine_ = this;
     if (observer_) observer_->sceneChange("replace", scene->name(), fade);
@@ -188,6 +191,7 @@ void Engine::tick(double dt) {
     if (!loopRunning_ || ended_) return;
     const EngineScope scope(*this);
     ++frames_;
+    if (definition_.services.settings) definition_.services.settings->advance(dt);
     inPass_ = true;
     Scene* leaving = fade_.active ? fade_.leaving.get() : nullptr;
     Scene* top = runningScene();

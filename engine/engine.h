@@ -51,6 +51,9 @@ struct EngineObserver {
 // The size of the space scenes are laid out in, unless a game asks for another.
 inline constexpr Size kDesignSize{1096, 640};
 
+// How the scene on top leaves when it is replaced: it stops every action and timer of its
+// tree at once, or it runs on through the fade until it is destroyed.
+enum class Leaving { Stops, RunsOn };
 // What an engine is made with; every field has a default.
 struct EngineDefinition {
     Size designSize = kDesignSize;
@@ -91,7 +94,7 @@ public:
 
     // --- scenes ---
     void runFirst(std::unique_ptr<Scene> scene);
-    void replace(std::unique_ptr<Scene> scene, double fade);
+    void replace(std::unique_ptr<Scene> scene, double fade, Leaving leaving = Leaving::RunsOn);
     void push(std::unique_ptr<Scene> scene);
     void pop();
     // Ends the loop; the process then exits with `status`.

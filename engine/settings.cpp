@@ -1,150 +1,312 @@
 #include "settings.h"
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
+
+#include "store_file.h"
+#include "store_lock.h"
+#include "store_schema.h"
+#include "warnings.h"
 
 namespace eng {
 
-namespace fs = std::filesystem;
+namespace schema = store_schema;
+using store_file::Kind;
 
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind IN ('int', 'bool')),"
-    " value INTEGER NOT NULL)";
+constexpr double kRetrySeconds = 1.0;
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// True when the file's `settings` table, if it has one, has our three columns.
-bool schemaIsOurs(sqlite3* db, bool& hasTable, bool& otherTables) {
-    hasTable = false;
-    otherTables = false;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        if (name && std::string(name) == "settings") hasTable = true;
-        else otherTables = true;
+// A read-only URI for the check: it neither writes the file, nor its WAL, nor an index that
+// is already there.
+std::string checkUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    if (path.starts_with("/")) uri += "//";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return false;
-    if (!hasTable) return true;
-    if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings LIMIT 0", -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_finalize(st);
-    return true;
+    return uri + query;
+}
+
+// Whether a sound database is ours to use; names what it is when it is not.
+std::string strangerReason(const schema::Inspection& seen, bool named) {
+    using schema::Shape;
+    if (seen.mark == schema::kMark) return seen.shape == Shape::Unusable ? "its settings table cannot hold the game's values" : "";
+    if (seen.shape == Shape::Usable && !seen.otherTables) return "";  // a store of an earlier release
+    if (!named && seen.shape == Shape::Missing && !seen.otherTables) return "";
+    if (!named && seen.shape == Shape::Migratable && !seen.otherTables) return "";
+    if (seen.shape == Shape::Unusable) return "its settings table cannot hold the game's values";
+    return "it is another program's database";
+}
+
+schema::Inspection inspectReadOnly(const std::string& path, const char* query) {
+    sqlite3* check = nullptr;
+    const int rc = sqlite3_open_v2(checkUri(path, query).c_str(), &check, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    schema::Inspection seen = rc == SQLITE_OK ? schema::inspect(check) : schema::Inspection{.code = rc, .why = schema::describe(check, rc)};
+    sqlite3_close(check);
+    return seen;
 }
 
 }  // namespace
 
-std::string SettingsStore::defaultPath() {
+// What one attempt to open the file has found out so far.
+struct SettingsStore::Opening {
+    store_file::Look look;
+    schema::Inspection seen;
+    bool fresh = false;           // a new file, or one without any value yet
+    bool sidesThere[3] = {};      // side files that existed before the check
+};
+
+std::string SettingsStore::defaultPath(const std::string& appName) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home && *home ? home : ".") / ".local" / "share";
-    return (base / "furbish" / "settings.db").string();
+    const std::string base = xdg && *xdg ? std::string(xdg) : std::string(home && *home ? home : ".") + "/.local/share";
+    return base + "/" + appName + "/settings.db";
 }
 
-SettingsStore::SettingsStore(std::string path, Sync sync) : path_(std::move(path)), sync_(sync) {
-    if (openFile()) return;
-    // A damaged file has been moved aside: start afresh under the same name.
-    if (!movedAside_.empty() && openFile()) return;
-    if (upsert_) sqlite3_finalize(upsert_), upsert_ = nullptr;
-    if (db_) sqlite3_close(db_), db_ = nullptr;
-    warnOnce("settings store \"" + path_ + "\" cannot be opened; keeping settings in memory");
+SettingsStore::SettingsStore(std::string path, Sync sync) : SettingsStore(std::move(path), Setup{.sync = sync}) {}
+
+SettingsStore::SettingsStore(std::string path, Setup setup) : path_(std::move(path)), setup_(setup) {
+    memory_ = path_ == ":memory:";
+    if (memory_) {
+        sqlite3_open(":memory:", &db_);
+        exec(db_, schema::kCreateTable);
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                           -1, &upsert_, nullptr);
+        return;
+    }
+    // A file-size limit makes a write fail as a full disk does, instead of ending the game.
+    ::signal(SIGXFSZ, SIG_IGN);
+    starting_ = true;
+    open();
+    starting_ = false;
 }
 
 SettingsStore::~SettingsStore() {
     flush();
+    closeDb();
+}
+
+void SettingsStore::closeDb() {
     if (upsert_) sqlite3_finalize(upsert_);
     if (db_) sqlite3_close(db_);
-}
-
-void SettingsStore::moveAside(const std::string& why) {
-    if (db_) sqlite3_close(db_);
+    upsert_ = nullptr;
     db_ = nullptr;
-    std::string target;
-    for (int n = 0;; ++n) {
-        target = path_ + ".damaged-" + std::to_string(std::time(nullptr)) + (n ? "-" + std::to_string(n) : "");
-        if (!fs::exists(target)) break;
-    }
-    std::error_code ec;
-    fs::rename(path_, target, ec);
-    for (const char* side : {"-wal", "-shm"})
-        if (fs::exists(path_ + side)) fs::rename(path_ + side, target + side, ec);
-    movedAside_ = target;
-    std::fprintf(stderr, "warning: settings file \"%s\" is damaged (%s); kept as \"%s\", starting afresh\n",
-                 path_.c_str(), why.c_str(), target.c_str());
 }
 
-// Opens the file and loads every value; false when the file is damaged (and moved aside).
-bool SettingsStore::openFile() {
-    pending_.clear();
-    values_.clear();
-    const bool memory = path_ == ":memory:";
-    if (!memory) {
-        std::error_code ec;
-        const fs::path dir = fs::path(path_).parent_path();
-        if (!dir.empty()) fs::create_directories(dir, ec);
+void SettingsStore::refuse(const std::string& why) {
+    refused_ = true;
+    problem_ = "settings file \"" + path_ + "\" cannot be used: " + why;
+}
+
+void SettingsStore::hold(const std::string& why) {
+    problem_ = "settings file \"" + path_ + "\": " + why + "; playing on from memory, to be saved when it can";
+    if (!warnedAbout_.empty()) return;
+    warnedAbout_ = why;
+    warn(problem_);
+}
+
+// Opens the file (again), reads what it holds, and gets it ready for writes; whatever stands
+// in the way is refused or held, never mistaken for damage.
+void SettingsStore::open() {
+    closeDb();
+    Opening o;
+    o.look = store_file::lookAt(path_);
+    const bool named = setup_.place == Place::Named;
+    switch (o.look.kind) {
+    case Kind::Unreachable:
+        return named && starting_ ? refuse("it cannot be opened (" + o.look.why + ")")
+                                  : hold("it cannot be opened (" + o.look.why + ")");
+    case Kind::NotAFile: return named && starting_ ? refuse(o.look.why) : hold(o.look.why + ", so it is left as it is");
+    case Kind::NotSqlite: return damaged(o, "it is not a SQLite database");
+    case Kind::Sqlite:
+        if (o.look.mark != 0 && o.look.mark != schema::kMark) return damaged(o, "it is another program's database");
+        if (!openChecked(o)) return;
+        if (o.seen.verdict != schema::Inspection::Verdict::Sound) break;
+        if (const std::string why = strangerReason(o.seen, named); !why.empty()) return damaged(o, why);
+        takeRows(o.seen.rows);
+        break;
+    case Kind::Absent:
+    case Kind::Empty: o.fresh = true; break;
     }
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        if (!memory && fs::exists(path_)) moveAside(sqlite3_errmsg(db_));
-        else if (db_) sqlite3_close(db_), db_ = nullptr;
+    if (o.look.kind == Kind::Absent) {
+        std::string why;
+        if (!store_file::makeParents(path_, why)) {
+            return named && starting_ ? refuse("its folder cannot be made (" + why + ")")
+                                      : hold("its folder cannot be made (" + why + ")");
+        }
+    }
+    if (!claim()) return;
+    if (!openForWriting(o)) return;
+    if (!pending_.empty()) flush();
+}
+
+// Checks a database through a connection that writes nothing; false when it is refused,
+// moved aside or held.
+bool SettingsStore::openChecked(Opening& o) {
+    for (size_t i = 0; i < std::size(store_file::kSideFiles); ++i)
+        o.sidesThere[i] = store_file::present(path_ + store_file::kSideFiles[i]);
+    using Verdict = schema::Inspection::Verdict;
+    o.seen = inspectReadOnly(path_, o.sidesThere[1] ? "?mode=ro&readonly_shm=1" : "?mode=ro");
+    // Where not even an index can be made (a full disk, a read-only folder, a file-size
+    // limit) and no WAL holds anything, the main file alone is the store: read it as it lies.
+    // Not while another program holds a lock: it may be writing the very pages read.
+    const int primary = o.seen.code & 0xff;
+    if (o.seen.verdict == Verdict::Unknown && primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+        !store_file::hasContent(path_ + "-wal")) {
+        schema::Inspection asItLies = inspectReadOnly(path_, "?immutable=1");
+        if (asItLies.verdict == Verdict::Sound) o.seen = std::move(asItLies);
+    }
+    if (o.seen.verdict != Verdict::Damaged) return true;  // when unknown, the writing connection tells
+    damaged(o, o.seen.why);
+    return false;
+}
+
+// The one-game-per-store lock, taken before anything is written or moved.
+bool SettingsStore::claim() {
+    if (!setup_.sole || lock_) return true;
+    lock_ = std::make_unique<StoreLock>(path_);
+    if (lock_->state() != StoreLock::State::InUse) return true;
+    inUse_ = true;
+    problem_ = "the game is already running with the settings file \"" + path_ + "\"";
+    return false;
+}
+
+bool SettingsStore::openForWriting(Opening& o) {
+    const bool named = setup_.place == Place::Named;
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string why = "it cannot be opened (" + schema::describe(db_, rc) + ")";
+        closeDb();
+        if (named && starting_ && !o.seen.read) refuse(why);
+        else hold(why);
         return false;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    bool hasTable = false, otherTables = false;
-    // Checked before anything is written, so that a damaged file is kept exactly as it was.
-    auto check = [&]() -> std::string {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return "not a settings database";
+    exec(db_, setup_.sync == Sync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    if (o.fresh) {
+        takeFresh();
+    } else if (o.seen.verdict != schema::Inspection::Verdict::Sound) {
+        o.seen = schema::inspect(db_);
+        if (o.seen.verdict == schema::Inspection::Verdict::Damaged) {
+            closeDb();
+            damaged(o, o.seen.why);
+            return false;
         }
-        std::string result = "integrity check failed";
-        if (sqlite3_step(st) == SQLITE_ROW) {
-            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (t && std::string(t) == "ok") result.clear();
+        if (o.seen.verdict == schema::Inspection::Verdict::Unknown) {
+            const std::string why = "it cannot be read now (" + o.seen.why + ")";
+            closeDb();
+            hold(why);
+            return false;
         }
-        sqlite3_finalize(st);
-        if (!result.empty()) return result;
-        if (!schemaIsOurs(db_, hasTable, otherTables)) return "unexpected settings table";
-        if (!hasTable && otherTables) return "a database of another program";
-        if (!memory && !exec(db_, "PRAGMA journal_mode = WAL")) return "not a settings database";
-        return {};
-    };
-    if (const std::string why = check(); !why.empty()) {
-        if (!memory) moveAside(why);
-        return false;
+        if (const std::string why = strangerReason(o.seen, named); !why.empty()) {
+            closeDb();
+            damaged(o, why);
+            return false;
+        }
+        takeRows(o.seen.rows);
     }
-    exec(db_, sync_ == Sync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
-    if (!exec(db_, kSchema)) {
-        warnOnce(std::string("settings store cannot be written: ") + sqlite3_errmsg(db_));
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            if (!k || sqlite3_column_type(st, 2) != SQLITE_INTEGER) continue;  // unreadable value: as never written
-            values_[k] = {sqlite3_column_int64(st, 2), kind && std::string(kind) == "bool"};
+    return prepareFile(o);
+}
+
+// Marks, creates or reshapes the table where needed (writing nothing to a store that is
+// already as it should be), and readies the write statement.
+bool SettingsStore::prepareFile(Opening& o) {
+    using schema::Shape;
+    exec(db_, "PRAGMA journal_mode = WAL");  // stays as it was while another program reads it
+    const bool mark = o.fresh || o.seen.mark != schema::kMark;
+    const bool create = o.fresh || o.seen.shape == Shape::Missing;
+    const bool reshape = !o.fresh && o.seen.shape == Shape::Migratable;
+    if (mark || create || reshape) {
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const std::string setMark = "PRAGMA application_id = " + std::to_string(static_cast<std::int32_t>(schema::kMark));
+        if (rc == SQLITE_OK && mark) rc = sqlite3_exec(db_, setMark.c_str(), nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && create) rc = sqlite3_exec(db_, schema::kCreateTable, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && reshape) rc = schema::migrate(db_, o.seen.hasKind);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string why = "it cannot be written now (" + schema::describe(db_, rc) + ")";
+            exec(db_, "ROLLBACK");
+            closeDb();
+            if (setup_.place == Place::Named && o.look.kind == Kind::Absent) {
+                // Nothing of the player's was there: leave nothing behind either.
+                ::unlink(path_.c_str());
+                for (const char* side : store_file::kSideFiles) ::unlink((path_ + side).c_str());
+                refuse("it cannot be created (" + schema::describe(nullptr, rc) + ")");
+            } else {
+                hold(why);
+            }
+            return false;
         }
     }
-    sqlite3_finalize(st);
     sqlite3_prepare_v2(db_,
                        "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3) "
                        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                        -1, &upsert_, nullptr);
+    if (!upsert_) {
+        const std::string why = "it cannot be written now (" + schema::describe(db_, sqlite3_errcode(db_)) + ")";
+        closeDb();
+        hold(why);
+        return false;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) hold("it is read-only");
     return true;
+}
+
+// Keeps a damaged plain file of ours aside and starts afresh; anything else is left alone.
+void SettingsStore::damaged(Opening& o, const std::string& why) {
+    const bool ours = setup_.place == Place::Own || (o.look.kind == Kind::Sqlite && o.look.mark == schema::kMark);
+    if (!ours) return starting_ ? refuse(why) : hold(why + ", so it is left as it is");
+    if (!o.look.plainFile) return hold("it is damaged (" + why + ") and is not a plain file, so it is left as it is");
+    if (!claim()) return;
+    // Index files the check made are not part of what is kept.
+    for (size_t i = 0; i < std::size(store_file::kSideFiles); ++i)
+        if (!o.sidesThere[i] && o.look.kind == Kind::Sqlite) ::unlink((path_ + store_file::kSideFiles[i]).c_str());
+    std::string failure;
+    const std::string target = store_file::keepAside(path_, failure);
+    if (target.empty()) return hold("it is damaged (" + why + ") and cannot be kept aside (" + failure + ")");
+    movedAside_ = target;
+    warn("settings file \"" + path_ + "\" is damaged (" + why + "); kept as \"" + target + "\", starting afresh");
+    Opening fresh;
+    fresh.fresh = true;
+    if (openForWriting(fresh) && !pending_.empty()) flush();
+}
+
+// A file without any of the game's values: everything in memory is to be written to it.
+void SettingsStore::takeFresh() {
+    for (const Entry& e : values_)
+        if (std::find(pending_.begin(), pending_.end(), &e) == pending_.end()) pending_.push_back(&e);
+    read_ = true;
+}
+
+// Brings the values read from the file together with what the game holds in memory.
+void SettingsStore::takeRows(const std::vector<store_schema::Row>& rows) {
+    if (read_) return;  // memory is ahead of the file
+    // Read for the first time: what the file holds was saved by earlier games and wins; only
+    // what it lacks is written from memory (the game played without it while it was unread).
+    for (const auto& r : rows) {
+        auto it = values_.find(r.key);
+        if (it == values_.end()) it = values_.emplace(r.key, Value{r.value, r.isBool}).first;
+        it->second = {r.value, r.isBool};
+        std::erase(pending_, &*it);
+        std::erase(toldHeld_, &*it);
+    }
+    read_ = true;
 }
 
 int SettingsStore::getInt(const std::string& key, int fallback) const {
@@ -179,29 +341,32 @@ void SettingsStore::set(const std::string& key, std::int64_t v, bool isBool) {
         else it->second = value;
         if (std::find(pending_.begin(), pending_.end(), &*it) == pending_.end()) pending_.push_back(&*it);
     }
-    if (onWrite) notes_.push_back({&it->first, value});
+    if (onWrite || onHeld) notes_.push_back({&*it, value});
     if (batchDepth_ > 0) return;
     if (changed) flush();
     notify();
 }
 
 // Notes are handed on from a second list, so that both keep their room: a write allocates
-// nothing once the store has seen a few. A write made by `onWrite` itself is told after the
-// notes being delivered.
+// nothing once the store has seen a few. A write made by a listener itself is told after the
+// notes being delivered. A note whose entry is still waiting for the file is told as held.
 void SettingsStore::notify() {
     if (delivering_ || notes_.empty()) return;
     delivering_ = true;
     while (!notes_.empty()) {
         std::swap(notes_, delivered_);
-        for (const Note& n : delivered_)
-            if (onWrite) onWrite(*n.key, n.value.v, n.value.isBool);
+        for (const Note& n : delivered_) {
+            const bool held = std::find(pending_.begin(), pending_.end(), n.entry) != pending_.end();
+            if (held && std::find(toldHeld_.begin(), toldHeld_.end(), n.entry) == toldHeld_.end()) toldHeld_.push_back(n.entry);
+            const WriteListener& tell = held ? onHeld : onWrite;
+            if (tell) tell(n.entry->first, n.value.v, n.value.isBool);
+        }
         delivered_.clear();
     }
     delivering_ = false;
 }
 
 bool SettingsStore::persist(const std::string& key, const Value& v) {
-    if (!upsert_) return false;
     sqlite3_reset(upsert_);
     sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(upsert_, 2, v.isBool ? "bool" : "int", -1, SQLITE_STATIC);
@@ -212,31 +377,50 @@ bool SettingsStore::persist(const std::string& key, const Value& v) {
 }
 
 void SettingsStore::flush() {
-    if (pending_.empty() || !db_ || batchDepth_ > 0) return;
+    if (pending_.empty() || !db_ || !upsert_ || batchDepth_ > 0) return;
     const bool several = pending_.size() > 1;
-    if (several && !exec(db_, "BEGIN IMMEDIATE")) {
-        warnOnce(std::string("settings cannot be written now (") + sqlite3_errmsg(db_) + "); keeping them in memory");
-        return;
-    }
+    // The cause is taken before a rollback can put its own message in its place.
+    auto fail = [&] {
+        const std::string why = "it cannot be written now (" + schema::describe(db_, sqlite3_errcode(db_)) + ")";
+        if (several) exec(db_, "ROLLBACK");
+        hold(why);
+    };
+    if (several && !exec(db_, "BEGIN IMMEDIATE")) return fail();
     bool ok = true;
     for (const auto* entry : pending_) ok = ok && persist(entry->first, entry->second);
     if (several) ok = ok && exec(db_, "COMMIT");
-    if (!ok) {
-        if (several) exec(db_, "ROLLBACK");
-        warnOnce(std::string("settings cannot be written now (") + sqlite3_errmsg(db_) + "); keeping them in memory");
-        return;
-    }
+    if (!ok) return fail();
     pending_.clear();
-    if (warned_) {
-        std::fprintf(stderr, "note: settings are being written again\n");
-        warned_ = false;
+    // Writes told as held are told again now that they are in the file.
+    for (const Entry* e : (onWrite || onHeld) ? toldHeld_ : std::vector<const Entry*>{}) {
+        const bool noted = std::any_of(notes_.begin(), notes_.end(), [&](const Note& n) { return n.entry == e; });
+        if (!noted) notes_.push_back({e, e->second});
+    }
+    toldHeld_.clear();
+    if (!warnedAbout_.empty() && sqlite3_db_readonly(db_, "main") != 1) {
+        std::fprintf(stderr, "note: settings are being saved again in \"%s\"\n", path_.c_str());
+        warnedAbout_.clear();
+        problem_.clear();
     }
 }
 
-void SettingsStore::warnOnce(const std::string& what) {
-    if (warned_) return;
-    warned_ = true;
-    std::fprintf(stderr, "warning: %s\n", what.c_str());
+void SettingsStore::advance(double seconds) {
+    if (memory_ || refused_ || inUse_ || batchDepth_ > 0 || status() == Status::Saving) return;
+    sinceRetry_ += seconds;
+    if (sinceRetry_ + 1e-9 < kRetrySeconds) return;
+    sinceRetry_ = 0;
+    if (db_ && upsert_ && sqlite3_db_readonly(db_, "main") != 1) flush();
+    // A connection that failed may stay failed (an index it could not make): start anew.
+    if (status() != Status::Saving) open();
+    notify();
+}
+
+SettingsStore::Status SettingsStore::status() const {
+    if (refused_) return Status::Refused;
+    if (inUse_) return Status::InUse;
+    if (memory_) return Status::Saving;
+    if (!db_ || !upsert_ || !pending_.empty() || sqlite3_db_readonly(db_, "main") == 1) return Status::Held;
+    return Status::Saving;
 }
 
 void SettingsStore::setPageLimit(int pages) {

@@ -1,10 +1,16 @@
 // The persistent settings store: integers and booleans by key, a default on every read.
 //
-// Backed by one small SQLite database (WAL journal). Every changed write is committed at
-// once, so a crash or a kill loses nothing already written; writing an unchanged value
-// touches nothing. A file that is not a valid store is moved aside (kept, never deleted)
-// with one warning line, and a fresh store starts. When the disk refuses writes the game
-// goes on from memory, and the store writes again once it can.
+// Backed by one small SQLite database (WAL journal where it can be), marked as ours with an
+// application id. Every changed write is committed at once, so a crash or a kill loses nothing
+// already written; writing an unchanged value touches nothing.
+//
+// Only real damage (not a database, corrupt, failing its integrity check, a table that cannot
+// hold our values) moves a file aside, and only a plain file of ours: it is checked through a
+// connection that writes nothing, then moved with its side files byte for byte, and a fresh
+// store starts. Anything else (busy, locked, full, read-only, cannot be opened) leaves the file
+// where it is: its values are read if they can be, the game plays on from memory with one
+// warning naming the cause, and everything held is written as soon as the store takes writes
+// again (retried on later writes and once a second of game time, never waiting on a lock).
 #pragma once
 
 #include <cstdint>
@@ -20,11 +26,32 @@ struct sqlite3_stmt;
 
 namespace eng {
 
+class StoreLock;
+namespace store_schema {
+struct Row;
+}
+
 class SettingsStore {
 public:
     enum class Sync { Full, Normal };
+    // Own: a path in a folder the game owns, where a damaged file of ours is kept aside.
+    // Named: a path the user gave; anything that is not a store of ours is refused untouched.
+    enum class Place { Own, Named };
+    enum class Status {
+        Saving,   // every write reaches the file
+        Held,     // writes are held in memory for now (the reason in `problem()`)
+        Refused,  // a named path that is not ours or cannot be opened; nothing was touched
+        InUse,    // another running game holds the store
+    };
+    struct Setup {
+        Sync sync = Sync::Full;
+        Place place = Place::Own;
+        bool sole = false;  // take the one-game-per-store lock first
+    };
+
     // ":memory:" keeps everything in memory.
     explicit SettingsStore(std::string path, Sync sync = Sync::Full);
+    SettingsStore(std::string path, Setup setup);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -39,6 +66,8 @@ public:
     std::vector<std::pair<std::string, std::int64_t>> entries() const;
     // Writes whatever the disk refused earlier.
     void flush();
+    // The frame clock: while writes are held, tries the file again once a second.
+    void advance(double seconds);
 
     // Commits several writes as one: all of them reach the file, or none.
     class Batch {
@@ -53,53 +82,82 @@ public:
     };
 
     // Told of every write the game makes, also one that leaves the value as it was, once the
-    // write is committed (inside a batch: when the batch is).
-    std::function<void(const std::string& key, std::int64_t value, bool isBool)> onWrite;
+    // write is committed (inside a batch: when the batch is); a write held in memory is told
+    // to `onHeld` instead, and to `onWrite` once it reaches the file.
+    using WriteListener = std::function<void(const std::string& key, std::int64_t value, bool isBool)>;
+    WriteListener onWrite;
+    WriteListener onHeld;
 
     const std::string& path() const { return path_; }
     // Where a damaged file was moved, if one was.
     const std::string& movedAside() const { return movedAside_; }
     // False while writes are held in memory only.
     bool writing() const { return pending_.empty(); }
+    Status status() const;
+    // False while the game's progress does not reach the file.
+    bool saving() const { return status() == Status::Saving; }
+    // The one line that says why the store is not saving, refused or in use.
+    const std::string& problem() const { return problem_; }
 
     // Caps the file at `pages` database pages (0: no cap), as a full disk would.
     void setPageLimit(int pages);
 
-    // Default location: $XDG_DATA_HOME/furbish/settings.db (or ~/.local/share/...).
-    static std::string defaultPath();
+    // Default location: $XDG_DATA_HOME/<app>/settings.db (or ~/.local/share/<app>/...).
+    static std::string defaultPath(const std::string& appName);
 
 private:
     struct Value {
         std::int64_t v;
         bool isBool;
     };
+    using Values = std::unordered_map<std::string, Value>;
+    using Entry = std::pair<const std::string, Value>;
+    struct Opening;
+
     void set(const std::string& key, std::int64_t v, bool isBool);
-    bool openFile();
-    void moveAside(const std::string& why);
+    void open();
+    bool openChecked(Opening& o);
+    bool openForWriting(Opening& o);
+    bool prepareFile(Opening& o);
+    void damaged(Opening& o, const std::string& why);
+    void refuse(const std::string& why);
+    void hold(const std::string& why);
+    bool claim();
+    void takeRows(const std::vector<store_schema::Row>& rows);
+    void takeFresh();
+    void closeDb();
     bool persist(const std::string& key, const Value& v);
-    void warnOnce(const std::string& what);
     void notify();
 
     std::string path_;
-    Sync sync_;
+    Setup setup_;
+    bool memory_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
-    // A write as `onWrite` is told of it; the key is the one held in `values_`.
+    std::unique_ptr<StoreLock> lock_;
+    bool refused_ = false;
+    bool inUse_ = false;
+    bool starting_ = false;  // the first opening, made by the constructor
+    bool read_ = false;    // the file's values have been read (so memory is ahead of it)
+    double sinceRetry_ = 0;
+    std::string problem_;
+    std::string warnedAbout_;
+    std::string movedAside_;
+
+    // A write as the listeners are told of it, with the entry of `values_` it went to.
     struct Note {
-        const std::string* key;
+        const Entry* entry;
         Value value;
     };
-    using Entry = std::pair<const std::string, Value>;
 
     // Entries of the map stay where they are, so the lists below point into it.
-    std::unordered_map<std::string, Value> values_;
+    Values values_;
     std::vector<const Entry*> pending_;  // changed and not yet on disk
+    std::vector<const Entry*> toldHeld_;  // reported as held; reported again once written
     std::vector<Note> notes_;
     std::vector<Note> delivered_;
     bool delivering_ = false;
     int batchDepth_ = 0;
-    bool warned_ = false;
-    std::string movedAside_;
 };
 
 }  // namespace eng

@@ -255,6 +255,43 @@ TEST(Scenes, NewSceneRunsFromTheFrameAfterTheRequestAndTheOldOneDuringTheFade) {
     EXPECT_EQ(oldTicks, 48);
 }
 
+// How the replaced scene leaves: stopped at the request (its actions and timers, also those of
+// its children, and whatever follows in the sequence that asked), or running through the fade.
+TEST(Scenes, TheReplacedSceneStopsOrRunsOnThroughTheFade) {
+    struct Case {
+        Leaving leaving;
+        bool fromItsOwnCallBack;
+        int actionTicks, timerTicks, afterRequest;
+    };
+    const Case cases[] = {
+        {Leaving::RunsOn, false, 40, 40, 0},
+        {Leaving::Stops, false, 0, 0, 0},
+        {Leaving::RunsOn, true, 40, 40, 1},
+        {Leaving::Stops, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.leaving == Leaving::Stops ? "stops" : "runs on") + (c.fromItsOwnCallBack ? ", asked by its own call-back" : ""));
+        test::BareEngine e;
+        int actionTicks = 0, timerTicks = 0, afterRequest = 0;
+        Node* child = e.scene().add(std::make_unique<Node>())->add(std::make_unique<Node>());
+        child->run(forever(sequence(delay(1.0 / 60), call([&] { ++actionTicks; }))));
+        child->every(1.0 / 60, [&] { ++timerTicks; });
+        const auto request = [&e, &c] { e.engine->replace(std::make_unique<Scene>("Next"), 0.8, c.leaving); };
+        if (c.fromItsOwnCallBack) {
+            e.scene().run(sequence(call(request), call([&] { ++afterRequest; })));
+            e.frames(1);
+        } else {
+            request();
+        }
+        actionTicks = timerTicks = 0;
+        e.frames(40);
+        EXPECT_TRUE(e.engine->fading());
+        EXPECT_EQ(actionTicks, c.actionTicks);
+        EXPECT_EQ(timerTicks, c.timerTicks);
+        EXPECT_EQ(afterRequest, c.afterRequest);
+    }
+}
+
 TEST(Scenes, PushedScenePausesTheCoveredOneUntilPopped) {
     test::BareEngine e;
     int ticks = 0;

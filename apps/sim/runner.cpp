@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/scene_directory.h"
 #include "bridge/private_message.h"
+#include "engine/warnings.h"
 #include "state_commands.h"
 
 namespace sim {
@@ -16,14 +18,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// $TMPDIR when it names a folder, else /tmp; a store in memory when neither takes a file.
 std::string makeTempPath() {
-    std::string pattern = (fs::temp_directory_path() / "furbish-sim-XXXXXX").string();
+    std::string folder = "/tmp";
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) {
+        std::error_code ec;
+        if (fs::is_directory(tmp, ec)) folder = tmp;
+        else eng::warn(std::string("TMPDIR \"") + tmp + "\" is not a folder; using /tmp");
+    }
+    std::string pattern = folder + "/furbish-sim-XXXXXX";
     const int fd = mkstemp(pattern.data());
-    if (fd >= 0) close(fd);
-    return pattern;
+    if (fd >= 0) {
+        close(fd);
+        return pattern;
+    }
+    eng::warn("no temporary settings file can be made in " + folder + "; keeping settings in memory");
+    return ":memory:";
 }
 
 void removeStore(const std::string& path) {
+    if (path == ":memory:") return;
     std::error_code ec;
     for (const char* side : {"", "-wal", "-shm", "-journal"}) fs::remove(path + side, ec);
 }
@@ -41,15 +55,20 @@ Runner::Runner(Options options)
     const bool temporary = options_.settingsPath.empty();
     if (temporary) tempPath_ = makeTempPath();
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, loader_);
-    store_ = std::make_unique<eng::SettingsStore>(temporary ? tempPath_ : options_.settingsPath,
-                                                  temporary ? eng::SettingsStore::Sync::Normal : eng::SettingsStore::Sync::Full);
+    using Store = eng::SettingsStore;
+    store_ = std::make_unique<Store>(temporary ? tempPath_ : options_.settingsPath,
+                                     temporary ? Store::Setup{.sync = Store::Sync::Normal}
+                                               : Store::Setup{.place = options_.settingsPlace, .sole = true});
     for (const auto& [key, value] : options_.presetInts) store_->setInt(key, value);
-    store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) {
-        auto j = log_.begin("set").key("key").str(key).key("value");
+    // "set" once a write is in the file; "held" while it waits in memory for the file.
+    auto tell = [this](const char* ev, const std::string& key, std::int64_t value, bool isBool) {
+        auto j = log_.begin(ev).key("key").str(key).key("value");
         if (isBool) j.boolean(value != 0);
         else j.integer(value);
         log_.emit();
     };
+    store_->onWrite = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("set", key, value, isBool); };
+    store_->onHeld = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("held", key, value, isBool); };
     engine_ = std::make_unique<eng::Engine>(
         FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
     scope_ = std::make_unique<eng::EngineScope>(*engine_);
@@ -70,6 +89,10 @@ Runner::~Runner() {
 }
 
 bool Runner::launch(std::string* error) {
+    if (const auto st = store_->status(); st == eng::SettingsStore::Status::Refused || st == eng::SettingsStore::Status::InUse) {
+        if (error) *error = store_->problem();
+        return false;
+    }
     if (options_.seed) std::srand(*options_.seed);
     std::unique_ptr<eng::Scene> first;
     if (!options_.start.empty()) {

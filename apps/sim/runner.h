@@ -23,6 +23,9 @@ namespace sim {
 struct Options {
     std::string dataDir;       // empty: no files, placeholders
     std::string settingsPath;  // empty: a fresh temporary store, deleted afterwards
+    // A path the user named is refused unless it is a store of ours; the game's own folder
+    // keeps a damaged file aside instead.
+    eng::SettingsStore::Place settingsPlace = eng::SettingsStore::Place::Named;
     std::optional<unsigned> seed;
     std::string start;  // a scene to run in place of the splash
     // Saved integers written before launch, as an earlier run would have left them (tests).
@@ -37,7 +40,8 @@ public:
     explicit Runner(Options options);
     ~Runner();
 
-    // Launches the game. False (with a message) when the start scene is unknown.
+    // Launches the game. False (with a message) when the start scene is unknown, or when the
+    // settings file is refused or in use by another game.
     bool launch(std::string* error = nullptr);
     // Runs the commands; returns the exit status: 0 at the end, the game's status when it
     // ends the process, 2 on a command that cannot be carried out (message in `error`).

@@ -96,6 +96,7 @@ public:
     int run();
 
 private:
+    bool openStore();
     bool open();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
@@ -105,6 +106,7 @@ private:
     void toForeground();
     void syncLifecycle();
     void drawFrame();
+    void drawNotSavingNote();
     eng::Vec2 designPoint(float x, float y) const;
     void touchDown(eng::Vec2 p);
     void touchMove(eng::Vec2 p);
@@ -165,6 +167,18 @@ FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& scri
     });
 }
 
+// Before any window: a settings file that is refused or held by another game ends the run.
+bool FrontEnd::openStore() {
+    using Store = eng::SettingsStore;
+    const bool named = !options_.settingsPath.empty();
+    store_ = std::make_unique<Store>(named ? options_.settingsPath : Store::defaultPath("furbish"),
+                                     Store::Setup{.place = named ? Store::Place::Named : Store::Place::Own, .sole = true});
+    const auto status = store_->status();
+    if (status != Store::Status::Refused && status != Store::Status::InUse) return true;
+    std::fprintf(stderr, "furbish: %s\n", store_->problem().c_str());
+    return false;
+}
+
 bool FrontEnd::open() {
     offscreen_ = options_.scripted() && !hasDisplay();
     if (offscreen_) {
@@ -198,8 +212,6 @@ bool FrontEnd::open() {
     fonts_ = std::make_unique<eng::sdl::FontBook>(options_.dataDir);
     measurer_ = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts_);
     sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
-    store_ = std::make_unique<eng::SettingsStore>(options_.settingsPath.empty() ? eng::SettingsStore::defaultPath()
-                                                                                 : options_.settingsPath);
     // Scripted runs ask the same questions every time, so their answers can be scripted.
     const std::uint32_t seed = options_.scripted() ? 1u : std::random_device{}();
     panels_ = std::make_unique<PlatformPanels>(
@@ -225,8 +237,7 @@ void FrontEnd::makeAssists() {
     AssistSettings settings{.gatePatience = eng::sdl::ParentalGate::kPatience};
     // Scripted runs keep no record: each begins as a first-time player.
     if (!options_.scripted())
-        settings.stageRecordPath = assist::StageRecord::besideSettings(
-            options_.settingsPath.empty() ? eng::SettingsStore::defaultPath() : options_.settingsPath);
+        settings.stageRecordPath = assist::StageRecord::besideSettings(store_->path());
     if (options_.photos) settings.photoFolder = options_.photoFolder.empty() ? defaultPhotoFolder() : options_.photoFolder;
     assists_ = std::make_unique<WindowAssists>(renderer_.get(), *fonts_, settings);
 }
@@ -239,6 +250,7 @@ int FrontEnd::run() {
         std::fprintf(stderr, "furbish: unknown scene \"%s\"; one of:%s\n", options_.start.c_str(), known.c_str());
         return 2;
     }
+    if (!openStore()) return 2;
     if (!open()) return 1;
     // Scenes are built once the engine they run in exists.
     app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
@@ -309,7 +321,15 @@ void FrontEnd::drawFrame() {
     if (assists_) assists_->drawOverGame(*engine_);
     panels_->draw(*painter_);
     if (assists_) assists_->drawOverPanels();
+    if (!store_->saving()) drawNotSavingNote();
     if (options_.keepAspect) SDL_RenderSetViewport(renderer_.get(), nullptr);
+}
+
+// For a grown-up: small, in a corner, over whatever the game shows.
+void FrontEnd::drawNotSavingNote() {
+    painter_->begin();
+    painter_->fill({4, 4, 188, 18}, eng::kBlack, 110);
+    painter_->text("Progress is not being saved", {98, 13}, 11, eng::kWhite);
 }
 
 void FrontEnd::stepFrame() {

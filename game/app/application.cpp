@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "app/music_state.h"
-#include "app/splash_scene.h"
+#include "app/scene_flow.h"
 #include "engine/engine.h"
 #include "engine/platform.h"
 
@@ -16,7 +16,7 @@ bool FurbishApp::launched(eng::Engine& engine, std::unique_ptr<eng::Scene> first
     const eng::EngineScope scope(engine);
     engine.ads().init();
     engine.setStatsShown(false);
-    engine.runFirst(first ? std::move(first) : SplashScene::createScene());
+    engine.runFirst(first ? std::move(first) : flow::firstScene());
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "splash_scene.h"
 
 #include "app/positions.h"
+#include "app/scene_flow.h"
 #include "app/scene_helpers.h"
 #include "bridge/private_message.h"
-#include "menus/home.h"
 
 eng::Picture* spritebg = nullptr;
 
@@ -17,7 +17,7 @@ bool SplashScene::init() {
     // A move to its own place serves as the 1.5 s wait, counted in frame time.
     spritebg->run(eng::sequence(eng::moveTo(positions::kCentre, 1.5), eng::call([this] {
         privateMessage("showSlot1");
-        engine().replace(Home::createScene(), 0.8);
+        flow::go(*this, flow::Way::SplashDone, eng::Leaving::RunsOn);
     })));
     return true;
 }

@@ -5,12 +5,12 @@
 
 #include "app/music_state.h"
 #include "app/positions.h"
+#include "app/scene_flow.h"
 #include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/animations.h"
 #include "effects/sound_fx.h"
 #include "engine/sound.h"
-#include "menus/selection1.h"
 
 namespace {
 
@@ -201,8 +201,7 @@ void Home::leaveForSelection() {
     buttonsBlocked_ = true;
     playButton_->stopActions();
     playButton_->run(eng::sequence(eng::scaleTo(1.2f, 0.1), eng::scaleTo(1.0f, 0.1), eng::delay(1.0), eng::call([this] {
-        stopEverything();
-        engine().replace(Selection1::createScene(), 1.0);
+        flow::go(*this, flow::Way::Play);
     })));
 }
 
@@ -226,8 +225,7 @@ void Home::showMusicOn(bool on) {
 }
 
 void Home::onBackKey(int key) {
-    if (key != eng::kKeyBack || backKeyGuard_) return;
-    backKeyGuard_ = true;
+    if (key != eng::kKeyBack || !backKeyLatch_.pass(*this)) return;
     playEffect("m_click.mp3");
     if (exitDialogOpen_) {
         showExitDialog(false);
@@ -235,7 +233,6 @@ void Home::onBackKey(int key) {
         showExitDialog(true);
         privateMessage("showSlot1");
     }
-    run(eng::sequence(eng::delay(1.0), eng::call([this] { backKeyGuard_ = false; })));
 }
 
 // Opening blocks the play, rating and more-games buttons; closing frees them.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/key_latch.h"
 #include "engine/button_menu.h"
 #include "engine/node.h"
 #include "engine/picture.h"
@@ -55,5 +56,5 @@ private:
 
     bool buttonsBlocked_ = false;
     bool exitDialogOpen_ = false;
-    bool backKeyGuard_ = false;
+    KeyLatch backKeyLatch_;
 };

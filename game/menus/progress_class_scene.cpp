@@ -1,9 +1,9 @@
 #include "progress_class_scene.h"
 
 #include "app/positions.h"
+#include "app/scene_flow.h"
 #include "app/scene_helpers.h"
 #include "engine/picture.h"
-#include "stages/salon/play1.h"
 
 namespace {
 
@@ -35,9 +35,7 @@ bool ProgressClassScene::init() {
         sprites[i]->setPosition(kSprites[i].position);
     }
     eng::Picture* bar = sprites[kBarRow];
-    bar->run(eng::sequence(eng::moveTo(kBarNearEnd, 3.0), eng::moveTo(kBarEnd, 0.1), eng::delay(0.3), eng::call([this] {
-        stopEverything();
-        engine().replace(Play1::createScene(), 0.8);
-    })));
+    bar->run(eng::sequence(eng::moveTo(kBarNearEnd, 3.0), eng::moveTo(kBarEnd, 0.1), eng::delay(0.3),
+                           eng::call([this] { flow::go(*this, flow::Way::Loaded); })));
     return true;
 }

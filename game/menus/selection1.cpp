@@ -4,13 +4,12 @@
 
 #include "app/animals.h"
 #include "app/positions.h"
+#include "app/scene_flow.h"
 #include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/sound_fx.h"
 #include "engine/input.h"
 #include "engine/settings.h"
-#include "menus/home.h"
-#include "menus/progress_class_scene.h"
 
 namespace {
 
@@ -84,19 +83,13 @@ void Selection1::choose(int position) {
     }
     animals_[position]->run(hop());
     playEffect("m_" + animals::nameWord(position + 1) + ".mp3");
-    run(eng::sequence(eng::delay(1.0), eng::call([this] {
-        stopEverything();
-        engine().replace(ProgressClassScene::createScene(), 1.0);
-    })));
+    run(eng::sequence(eng::delay(1.0), eng::call([this] { flow::go(*this, flow::Way::AnimalChosen); })));
 }
 
 // Also cancels a pending change to the loading scene.
 void Selection1::onBackKey(int key) {
-    if (key != eng::kKeyBack || backKeyGuard_) return;
-    backKeyGuard_ = true;
+    if (key != eng::kKeyBack || !backKeyLatch_.pass(*this)) return;
     stopAllEffects();
     playEffect("m_click.mp3");
-    stopEverything();
-    engine().replace(Home::createScene(), 1.0);
-    run(eng::sequence(eng::delay(1.0), eng::call([this] { backKeyGuard_ = false; })));
+    flow::go(*this, flow::Way::Home);
 }

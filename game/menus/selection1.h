@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/key_latch.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/picture.h"
@@ -27,5 +28,5 @@ private:
     eng::Rect hitRects_[6] = {};
     bool chosen_ = false;
     int chosenPosition_ = 0;
-    bool backKeyGuard_ = false;
+    KeyLatch backKeyLatch_;
 };

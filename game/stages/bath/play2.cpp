@@ -2,6 +2,7 @@
 
 #include "app/animals.h"
 #include "app/positions.h"
+#include "app/scene_flow.h"
 #include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/animations.h"
@@ -10,7 +11,7 @@
 #include "engine/input.h"
 #include "engine/settings.h"
 #include "stages/common/area_reward.h"
-#include "stages/dressup/play3.h"
+#include "stages/common/back_key.h"
 
 using namespace bath;
 
@@ -123,8 +124,7 @@ void Play2::MenuCloseCallback(eng::Button* sender) {
     if (sender != nextButton) return;
     playEffect("m_menuClick.mp3");
     privateMessage("showSlot1");
-    stopEverything();
-    engine().replace(Play3::createScene(), 1.0);
+    flow::go(*this, flow::Way::BathDone);
 }
 
 void Play2::keyReleased(int key) {

@@ -5,11 +5,9 @@
 #include <cstdlib>
 
 #include "app/animals.h"
-#include "bridge/private_message.h"
 #include "effects/my_class.h"
 #include "effects/sound_fx.h"
 #include "engine/settings.h"
-#include "menus/home.h"
 
 namespace {
 constexpr std::array<const char*, 9> kPraise = {
@@ -37,14 +35,4 @@ int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, co
     eng::SettingsStore& store = doneParticle->engine().settings();
     store.setInt(keys::kCoin, coinCount);
     return savedBalance();
-}
-
-void leaveStageToHome(eng::Node& layer, bool& backKeyLatch) {
-    if (backKeyLatch) return;
-    backKeyLatch = true;
-    playEffect("m_click.mp3");
-    layer.stopEverything();
-    privateMessage("showSlot1");
-    layer.engine().replace(Home::createScene(), 1.0);
-    layer.run(eng::sequence(eng::delay(1.0), eng::call([&backKeyLatch] { backKeyLatch = false; })));
 }

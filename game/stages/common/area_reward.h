@@ -17,7 +17,3 @@ void playGroomingPraise();
 // counter; "coin" = `coinCount` + 10 written and read back. Returns the balance read back.
 int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, const CoinCounter& counter, int coinCount,
                const std::function<void()>& snap, const std::function<void()>& praise);
-
-// The stages' back key: latches for 1.0 s; plays the click; stops everything `layer` has
-// scheduled; sends "showSlot1"; fades to the home menu in 1.0 s. Ignored while latched.
-void leaveStageToHome(eng::Node& layer, bool& backKeyLatch);

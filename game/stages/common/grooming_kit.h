@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "app/key_latch.h"
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
 #include "engine/geometry.h"
@@ -39,7 +40,7 @@ struct GroomingState : AreaCounters {
     std::string animalText = "1";  // the animal's number as written into file names
     int coinCount = 0;
     bool toolBusy = false;  // a tool is held, or on its way back, away or in: none can be picked
-    bool backKeyLatch = false;
+    KeyLatch backKeyLatch;
     std::string coinFontFile = "f_DalelandsUncialCondensed.otf";
     eng::Vec2 coinMenuPosition{548, 590};
 

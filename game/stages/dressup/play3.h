@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/key_latch.h"
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
 #include "engine/geometry.h"
@@ -63,7 +64,6 @@ private:
 
     // Clears `stageBusy`, unless the level has ended: then it stays set for good.
     void releaseStage();
-    void leaveTo(std::unique_ptr<eng::Scene> scene);
 
     // state
     int animalIndex = 1;
@@ -77,7 +77,7 @@ private:
     int selectedItem = 0;
     bool stageBusy = false;
     bool levelFinished = false;
-    bool backKeyLatch = false;
+    KeyLatch backKeyLatch;
     const std::string coinFontFile = "f_DalelandsUncialCondensed.otf";
     const std::string popupFontFile = "f_CooperBlackStd.otf";
     const eng::Vec2 coinMenuPosition = {548, 580};

@@ -3,17 +3,14 @@
 #include <algorithm>
 
 #include "app/animals.h"
+#include "app/scene_flow.h"
 #include "bridge/private_message.h"
-#include "bridge/reward_video.h"
 #include "effects/animations.h"
 #include "effects/my_class.h"
 #include "effects/sound_fx.h"
 #include "engine/settings.h"
-#include "menus/home.h"
-#include "menus/selection1.h"
 #include "play3.h"
 #include "stages/common/coin_counter.h"
-#include "stages/salon/play1.h"
 
 using namespace dressup;
 
@@ -58,7 +55,7 @@ void Play3::playMiniStore(eng::Button* sender) {
     if (sender != videoButton && sender != storeCloseButton) return;
     playEffect("m_click.mp3");
     if (sender == videoButton) {
-        engine().push(Reward_Video::createScene());
+        flow::go(*this, flow::Way::CoinVideo);
         return;
     }
     storePanel->hide();
@@ -93,19 +90,14 @@ void Play3::MenuCloseCallback(eng::Button* sender) {
     MyClass::levelComplete(completeOverlay, completeParticle);
 }
 
-void Play3::leaveTo(std::unique_ptr<eng::Scene> scene) {
-    stopEverything();
-    engine().replace(std::move(scene), 1.0);
-}
-
 void Play3::levelComplete(eng::Button* sender) {
     if (sender != homeButton && sender != rateButton && sender != playAgainButton && sender != nextAnimalButton &&
         sender != moreGamesButton)
         return;
     playEffect("m_click.mp3");
-    if (sender == homeButton) leaveTo(Home::createScene());
-    else if (sender == playAgainButton) leaveTo(Play1::createScene());
-    else if (sender == nextAnimalButton) leaveTo(Selection1::createScene());
+    if (sender == homeButton) flow::go(*this, flow::Way::Home);
+    else if (sender == playAgainButton) flow::go(*this, flow::Way::PlayAgain);
+    else if (sender == nextAnimalButton) flow::go(*this, flow::Way::NextAnimal);
     else if (sender == rateButton) privateMessage("rateUs");
     else privateMessage("moreGames");
 }
@@ -117,10 +109,8 @@ void Play3::backMenuCallback(eng::Button* sender) {
 
 // Leaves for the home menu at once; the stage's actions and timer run on through the fade.
 void Play3::keyReleased(int key) {
-    if (key != eng::kKeyBack || backKeyLatch) return;
-    backKeyLatch = true;
+    if (key != eng::kKeyBack || !backKeyLatch.pass(*this)) return;
     playEffect("m_click.mp3");
     privateMessage("showSlot1");
-    engine().replace(Home::createScene(), 1.0);
-    run(eng::sequence(eng::delay(1.0), eng::call([this] { backKeyLatch = false; })));
+    flow::go(*this, flow::Way::Home, eng::Leaving::RunsOn);
 }

@@ -3,14 +3,14 @@
 
 #include "app/animals.h"
 #include "app/positions.h"
+#include "app/scene_flow.h"
 #include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/animations.h"
 #include "effects/my_class.h"
 #include "effects/sound_fx.h"
 #include "engine/settings.h"
-#include "stages/bath/play2.h"
-#include "stages/common/area_reward.h"
+#include "stages/common/back_key.h"
 
 using namespace eng;
 using namespace salon;
@@ -106,8 +106,7 @@ void Play1::setZoneRects(bool forDryer) {
 void Play1::MenuCloseCallback(Button* sender) {
     if (sender != nextButton) return;
     playEffect("m_menuClick.mp3");
-    stopEverything();
-    engine().replace(Play2::createScene(), 1.0);
+    flow::go(*this, flow::Way::SalonDone);
 }
 
 void Play1::keyReleased(int key) {

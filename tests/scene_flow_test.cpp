@@ -1,0 +1,59 @@
+// The ways between the scenes: where each leads, with which fade, and how the scene that
+// asked leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scene_flow.h"
+#include "test_support.h"
+
+namespace {
+
+using flow::Way;
+
+TEST(SceneFlow, EveryWayLeadsToItsSceneWithItsFade) {
+    struct Case {
+        Way way;
+        const char* op;
+        const char* scene;
+        const char* fade;
+    };
+    const Case cases[] = {
+        {Way::SplashDone, "replace", "Home", "0.8"},       {Way::Play, "replace", "Selection1", "1.0"},
+        {Way::AnimalChosen, "replace", "ProgressClassScene", "1.0"},
+        {Way::Loaded, "replace", "Play1", "0.8"},          {Way::SalonDone, "replace", "Play2", "1.0"},
+        {Way::BathDone, "replace", "Play3", "1.0"},        {Way::Home, "replace", "Home", "1.0"},
+        {Way::PlayAgain, "replace", "Play1", "1.0"},       {Way::NextAnimal, "replace", "Selection1", "1.0"},
+        {Way::CoinVideo, "push", "Reward_Video", "0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        sim::Options options;
+        options.start = "Home";
+        test::Game g(options);
+        g.clear();
+        flow::go(*g.runner->engine().runningScene(), c.way);
+        const std::string event = std::string("\"op\":\"") + c.op + "\",\"scene\":\"" + c.scene + "\",\"fade\":" + c.fade;
+        EXPECT_EQ(g.count({"\"scene\"", event}), 1);
+        g.script(std::string(c.op) == "push" ? "wait 0.1\n" : "wait 1.1\n");  // the video pops itself at 0.5 s
+        EXPECT_EQ(g.runner->engine().runningScene()->name(), c.scene);
+    }
+}
+
+// The home menu's intro runs on its layer: a scene that stops on leaving ends it at once.
+TEST(SceneFlow, TheSceneThatAsksStopsOrRunsOnThroughTheFade) {
+    for (const eng::Leaving leaving : {eng::Leaving::Stops, eng::Leaving::RunsOn}) {
+        sim::Options options;
+        options.start = "Home";
+        test::Game g(options);
+        eng::Scene* home = g.runner->engine().runningScene();
+        const eng::Node& layer = *home->children().front();
+        ASSERT_GT(layer.runningActions(), 0u);
+        flow::go(*home, Way::Play, leaving);
+        g.script("wait 0.5\n");
+        ASSERT_TRUE(g.runner->engine().fading());
+        EXPECT_EQ(layer.runningActions() > 0, leaving == eng::Leaving::RunsOn);
+    }
+}
+
+}  // namespace
