@@ -81,6 +81,37 @@ TEST(HelpingHand, StaysAwayOutsideTheStagesAndWithoutAssists) {
     EXPECT_EQ(game.count({"\"ev\":\"hand\""}), 0);
 }
 
+TEST(HelpingHand, CountsOnlyQuietThePlayerCouldHaveTouched) {
+    sim::Options o = stageOptions("Play1");
+    o.assists = false;
+    test::Game game(o);
+    sim::Runner& r = *game.runner;
+    assist::StageRecord record;
+    assist::HelpingHand hand(record);
+    auto frames = [&](int n, bool covered) {
+        for (int i = 0; i < n; ++i) {
+            r.frame();
+            hand.advance(r.engine(), 1.0 / 60, covered);
+        }
+    };
+    // Under a panel (or the pause) the quiet does not count, and the hand goes if it was up.
+    frames(600, true);
+    EXPECT_FALSE(hand.shown());
+    frames(179, false);
+    EXPECT_FALSE(hand.shown());
+    frames(1, false);
+    EXPECT_TRUE(hand.shown());
+    frames(1, true);
+    EXPECT_FALSE(hand.shown());
+    // Uncovered again, the quiet starts from nothing.
+    frames(179, false);
+    EXPECT_FALSE(hand.shown());
+    frames(1, false);
+    EXPECT_TRUE(hand.shown());
+    frames(30, false);
+    EXPECT_NEAR(hand.shownFor(), 0.5, 1e-9) << "its pose runs from the moment it appeared";
+}
+
 TEST(HelpingHand, StrokeStartsOnTheNextToolAndCrossesWorkLeft) {
     test::Game game(stageOptions("Play1"));
     sim::Runner& r = *game.runner;
