@@ -234,7 +234,7 @@ bool FrontEnd::open() {
 }
 
 void FrontEnd::makeAssists() {
-    AssistSettings settings{.gatePatience = eng::sdl::ParentalGate::kPatience};
+    AssistSettings settings{.gatePatience = eng::sdl::ParentalGate::kPatience, .keepAspect = options_.keepAspect};
     // Scripted runs keep no record: each begins as a first-time player.
     if (!options_.scripted())
         settings.stageRecordPath = assist::StageRecord::besideSettings(store_->path());

@@ -13,6 +13,7 @@
 #include "engine/sound.h"
 #include "engine/warnings.h"
 #include "finished_look.h"
+#include "letterbox.h"
 #include "next_move.h"
 #include "photo_folder.h"
 
@@ -48,8 +49,8 @@ fs::path freeName(const fs::path& folder, const std::string& name) {
 
 }  // namespace
 
-PhotoCamera::PhotoCamera(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, std::string folder)
-    : renderer_(renderer), drawer_(renderer, fonts), folder_(std::move(folder)) {}
+PhotoCamera::PhotoCamera(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, std::string folder, bool keepAspect)
+    : renderer_(renderer), drawer_(renderer, fonts), folder_(std::move(folder)), keepAspect_(keepAspect) {}
 
 void PhotoCamera::advance(eng::Engine& engine, double dt) {
     flash_ = std::max(0.0, flash_ - dt);
@@ -73,6 +74,10 @@ SurfacePtr PhotoCamera::takePhoto(eng::Engine& engine) {
     eng::Scene* scene = engine.runningScene();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (keepAspect_) {
+        const SDL_Rect area = Letterbox{static_cast<float>(w), static_cast<float>(h)}.area();
+        w = area.w, h = area.h;
+    }
     SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     SurfacePtr photo(SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24));
     if (!scene || !target || !photo) {

@@ -24,8 +24,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class PhotoCamera {
 public:
-    // Photos go into `folder` (made when missing).
-    PhotoCamera(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, std::string folder);
+    // Photos go into `folder` (made when missing); `keepAspect` as the window draws the game.
+    PhotoCamera(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, std::string folder, bool keepAspect = false);
 
     // After each step of the game: takes the photo when its moment has come.
     void advance(eng::Engine& engine, double dt);
@@ -35,7 +35,8 @@ public:
     // The file of the last photo saved (empty: none yet).
     const std::string& lastSaved() const { return lastSaved_; }
 
-    // The look of the running scene as the window would draw it now, at the output's size.
+    // The look of the running scene as the window would draw it now, at the size of the game
+    // in the output (the whole output, or its letterboxed area).
     SurfacePtr takePhoto(eng::Engine& engine);
     // Saves it in the folder under a new name; false (with one warning) when it cannot.
     bool save(const SDL_Surface& photo, const std::string& animal);
@@ -44,6 +45,7 @@ private:
     SDL_Renderer* renderer_;
     eng::sdl::SceneDrawer drawer_;
     std::string folder_;
+    bool keepAspect_;
     const eng::Scene* scene_ = nullptr;
     bool overlayShown_ = false;
     double flash_ = 0;  // seconds of flash left

@@ -7,7 +7,7 @@ WindowAssists::WindowAssists(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, 
       record_(settings.stageRecordPath.empty() ? assist::StageRecord() : assist::StageRecord(settings.stageRecordPath)),
       handPainter_(renderer),
       ring_(settings.gatePatience) {
-    if (settings.photoFolder) camera_ = std::make_unique<PhotoCamera>(renderer, fonts, *settings.photoFolder);
+    if (settings.photoFolder) camera_ = std::make_unique<PhotoCamera>(renderer, fonts, *settings.photoFolder, settings.keepAspect);
 }
 
 bool WindowAssists::letThrough(Phase phase) {

@@ -26,6 +26,7 @@ struct AssistSettings {
     std::string stageRecordPath;           // empty: in memory
     std::optional<std::string> photoFolder;  // none: no photos
     double gatePatience = 10;              // seconds the parental gate waits for an answer
+    bool keepAspect = false;               // the game letterboxed in the window
 };
 
 class WindowAssists {
