@@ -22,13 +22,4 @@ public:
     virtual void stopEffects() = 0;
 };
 
-// Plays nothing.
-class SilentSound : public SoundDevice {
-public:
-    void playMusic(const std::string&, bool) override {}
-    void stopMusic() override {}
-    void playEffect(const std::string&, const EffectParams&) override {}
-    void stopEffects() override {}
-};
-
 }  // namespace eng

@@ -4,7 +4,7 @@
 
 namespace eng {
 
-Size TextMeasurer::measure(const TextStyle& style, const std::string& text) {
+Size estimateTextSize(const TextStyle& style, const std::string& text) {
     size_t glyphs = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++glyphs;

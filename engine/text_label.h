@@ -39,11 +39,15 @@ private:
     std::uint32_t revision_ = 0;
 };
 
-// Measures text; the headless measurer estimates from the font size.
+// Measures text in a backend's fonts.
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    virtual Size measure(const TextStyle& style, const std::string& text);
+    virtual Size measure(const TextStyle& style, const std::string& text) = 0;
 };
+
+// The size of text without its font: each character 0.6 of the font size wide, lines 1.25
+// high (a run without fonts, or a font that cannot be read).
+Size estimateTextSize(const TextStyle& style, const std::string& text);
 
 }  // namespace eng

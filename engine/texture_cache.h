@@ -20,7 +20,7 @@ struct Texture {
 
 inline constexpr Size kPlaceholderSize{64, 64};
 
-// Turns a file into a texture; the headless loader only reads the picture's size.
+// Turns a file into a texture (a backend's pictures).
 class ImageLoader {
 public:
     virtual ~ImageLoader() = default;
@@ -47,14 +47,6 @@ private:
     ImageLoader& loader_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> cache_;
     std::unordered_map<std::string, int> loads_;
-};
-
-// Reads the width and height from a PNG or JPEG file's header.
-bool readImageSize(const std::string& path, Size& out);
-
-class HeaderImageLoader : public ImageLoader {
-public:
-    bool load(const std::string& path, Texture& out) override { return readImageSize(path, out.size); }
 };
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
 #include "engine/picture.h"
+#include "engine/scene_query.h"
 #include "stages/bath/play2.h"
 #include "test_support.h"
 
@@ -66,19 +67,11 @@ struct Stage {
     }
 
     sim::Runner& run() { return *game->runner; }
-    Play2& play() { return *dynamic_cast<Play2*>(run().engine().runningScene()->children().front().get()); }
+    Play2& play() { return *game->probe().layer<Play2>(); }
     int savedCoins() { return run().store().getInt("coin", -1); }
 
-    const eng::Node* find(const std::string& file, const eng::Node& in) {
-        for (const auto& c : in.children()) {
-            if (auto* p = dynamic_cast<const eng::Picture*>(c.get()); p && p->file() == file) return p;
-            if (auto* e = dynamic_cast<const eng::Emitter*>(c.get()); e && e->file() == file) return e;
-            if (const eng::Node* deeper = find(file, *c)) return deeper;
-        }
-        return nullptr;
-    }
     const eng::Node& node(const std::string& file) {
-        const eng::Node* n = find(file, play());
+        const eng::Node* n = game->probe().find(file);
         if (!n) ADD_FAILURE() << "no node shows " << file;
         static const eng::Node none;
         return n ? *n : none;
@@ -146,11 +139,11 @@ TEST(BathSetUp, EachAnimalShowsItsStartingPictures) {
         const std::string prefix = "p1_chr_" + std::to_string(animal);
         std::set<std::string> shown;
         for (const auto& c : s.play().children()) {
-            auto* p = dynamic_cast<const eng::Picture*>(c.get());
-            if (!p || p->file().rfind(prefix, 0) != 0 || p->file().find("_eye") != std::string::npos) continue;
-            if (p->opacity() == 255) shown.insert(p->file().substr(prefix.size()));
-            if (p->file().find("_shampoo") != std::string::npos) {
-                EXPECT_EQ(p->opacity(), 0) << p->file();
+            const std::string* file = eng::shownFile(*c);
+            if (!file || file->rfind(prefix, 0) != 0 || file->find("_eye") != std::string::npos) continue;
+            if (c->opacity() == 255) shown.insert(file->substr(prefix.size()));
+            if (file->find("_shampoo") != std::string::npos) {
+                EXPECT_EQ(c->opacity(), 0) << *file;
             }
         }
         EXPECT_EQ(shown, suffixes) << "animal " << animal;
@@ -179,7 +172,7 @@ TEST(BathSetUp, UnknownLevelBuildsTheCamelAndMissingCoinsShowZero) {
     options.start = "Play2";
     options.presetInts = {{"level", 9}};
     test::Game game(options);
-    auto& play = *dynamic_cast<Play2*>(game.runner->engine().runningScene()->children().front().get());
+    auto& play = *game.probe().layer<Play2>();
     EXPECT_EQ(play.animalIndex, 1);
     EXPECT_EQ(play.body->file(), "p1_chr_1.png");
     EXPECT_EQ(play.coins.coinLabel->text(), "0");

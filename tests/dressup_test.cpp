@@ -8,6 +8,7 @@
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
 #include "engine/picture.h"
+#include "engine/scene_query.h"
 #include "engine/settings.h"
 #include "engine/text_label.h"
 #include "test_support.h"
@@ -26,30 +27,7 @@ struct Stage {
     sim::Runner& run() { return *game.runner; }
     eng::SettingsStore& store() { return run().store(); }
 
-    std::vector<eng::Node*> nodes() {
-        std::vector<eng::Node*> out;
-        if (eng::Scene* s = run().engine().runningScene()) collect(*s, out);
-        return out;
-    }
-    static void collect(eng::Node& n, std::vector<eng::Node*>& out) {
-        for (const auto& c : n.children()) {
-            if (c->dying()) continue;
-            out.push_back(c.get());
-            collect(*c, out);
-        }
-    }
-    static std::string fileOf(const eng::Node* n) {
-        if (auto* p = dynamic_cast<const eng::Picture*>(n)) return p->file();
-        if (auto* b = dynamic_cast<const eng::Button*>(n)) return b->file();
-        if (auto* e = dynamic_cast<const eng::Emitter*>(n)) return e->file();
-        return {};
-    }
-    std::vector<eng::Node*> withFile(const std::string& file) {
-        std::vector<eng::Node*> out;
-        for (eng::Node* n : nodes())
-            if (fileOf(n) == file) out.push_back(n);
-        return out;
-    }
+    std::vector<eng::Node*> withFile(const std::string& file) { return game.probe().findAll(file); }
     eng::Node* one(const std::string& file) {
         const auto found = withFile(file);
         EXPECT_FALSE(found.empty()) << file;
@@ -61,16 +39,15 @@ struct Stage {
         return n;
     }
     std::string coinText() {
-        for (eng::Node* n : nodes())
-            if (auto* l = dynamic_cast<eng::TextLabel*>(n); l && l->style().font == "f_DalelandsUncialCondensed.otf")
-                return l->text();
-        return "?";
+        std::string text = "?";
+        eng::visit(game.probe().scene(), [&](eng::Node& n) {
+            auto* l = dynamic_cast<eng::TextLabel*>(&n);
+            if (text == "?" && l && l->style().font == "f_DalelandsUncialCondensed.otf") text = l->text();
+        });
+        return text;
     }
 
-    void tap(eng::Vec2 p) {
-        run().down(p);
-        run().up(p);
-    }
+    void tap(eng::Vec2 p) { game.probe().tap(p); }
     void tap(const std::string& file) {
         if (eng::Node* n = one(file)) tap(n->worldPosition());
     }
@@ -479,7 +456,7 @@ std::vector<int> onDisk(const std::string& path, std::initializer_list<const cha
     return values;
 }
 
-TEST(DressupMended, APurchaseSavesTheBalanceAndTheItemTogether) {
+TEST(DressupSaving, APurchaseSavesTheBalanceAndTheItemTogether) {
     Stage s({{"coin", 230}});
     const std::string path = s.store().path();
     std::vector<std::vector<int>> seen;
@@ -497,7 +474,7 @@ TEST(DressupMended, APurchaseSavesTheBalanceAndTheItemTogether) {
     EXPECT_EQ(seen.back(), (std::vector<int>{30, 200}));
 }
 
-TEST(DressupMended, ACollectionSavesTheBalanceAndTheDrainedRewardTogether) {
+TEST(DressupSaving, ACollectionSavesTheBalanceAndTheDrainedRewardTogether) {
     Stage s({{"coin", 40}, {"COINS", 100}});
     const std::string path = s.store().path();
     std::vector<std::vector<int>> seen;
@@ -515,7 +492,7 @@ TEST(DressupMended, ACollectionSavesTheBalanceAndTheDrainedRewardTogether) {
     EXPECT_EQ(seen.back(), (std::vector<int>{140, 0}));
 }
 
-TEST(DressupMended, PendingCoinsNeverOverflowOrDrainTheBalance) {
+TEST(DressupSaving, PendingCoinsNeverOverflowOrDrainTheBalance) {
     struct Case {
         int coin, pending, expected;
     };

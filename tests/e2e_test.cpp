@@ -1,6 +1,7 @@
 // Whole games from home to home, played by the autoplay bot on the real asset pack.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "autoplay.h"
@@ -67,6 +68,31 @@ TEST(EndToEnd, TheSameInputAndSeedGiveTheSameEventsByteForByte) {
         if (run == 0) first = game.captured;
         else EXPECT_EQ(game.captured, first);
     }
+}
+
+// FNV-1a, 64 bits: a fixed fingerprint of a text.
+std::uint64_t fingerprint(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+// The goat's whole game, pinned: the tree it leaves on the screen, and everything it did on
+// the way there. A change to what the game builds, where, in which state, or to what it
+// plays and saves, changes them.
+TEST(EndToEnd, TheGoatsGameLeavesTheSameTreeAndRecord) {
+    test::Game game({.dataDir = kPack, .seed = 42});
+    sim::Autoplay bot(*game.runner);
+    sim::GameSummary s;
+    std::string error;
+    ASSERT_TRUE(bot.playGame(sim::animalIndexNamed("goat"), s, error)) << error;
+    const std::string record = game.captured;
+    game.clear();
+    game.script("dump\n");
+    const std::string tree = game.captured;
+    ASSERT_NE(tree.find("\"ev\":\"tree\",\"scene\":\"Home\""), std::string::npos) << tree;
+    EXPECT_EQ(fingerprint(tree), 7120897971575938873ull) << tree;
+    EXPECT_EQ(fingerprint(record), 6888921023924822306ull);
 }
 
 }  // namespace

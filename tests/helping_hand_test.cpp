@@ -115,7 +115,7 @@ TEST(HelpingHand, CountsOnlyQuietThePlayerCouldHaveTouched) {
 TEST(HelpingHand, StrokeStartsOnTheNextToolAndCrossesWorkLeft) {
     test::Game game(stageOptions("Play1"));
     sim::Runner& r = *game.runner;
-    auto* salon = dynamic_cast<Play1*>(r.engine().runningScene()->children().front().get());
+    auto* salon = game.probe().layer<Play1>();
     ASSERT_TRUE(salon);
     ASSERT_GT(secondsUntilShown(r, 10), 0);
     const assist::Move m = r.hand()->move();

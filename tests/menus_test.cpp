@@ -23,31 +23,10 @@ const std::string kTapNo = tap(680, 515);
 const char* kMenuClick = "\"file\":\"m_menuClick.mp3\"";
 const char* kClick = "\"file\":\"m_click.mp3\"";
 
-// The file a picture or button shows, or empty for other nodes.
-std::string fileOf(const eng::Node& n) {
-    if (auto* p = dynamic_cast<const eng::Picture*>(&n)) return p->file();
-    if (auto* b = dynamic_cast<const eng::Button*>(&n)) return b->file();
-    return {};
-}
-
-const eng::Node* findByFile(const eng::Node& root, const std::string& file) {
-    if (fileOf(root) == file) return &root;
-    for (const auto& c : root.children())
-        if (const eng::Node* hit = findByFile(*c, file)) return hit;
-    return nullptr;
-}
-
-// Whether the node showing `file` is visible; a missing node fails the test.
-bool shown(const eng::Node& root, const std::string& file) {
-    const eng::Node* n = findByFile(root, file);
-    if (!n) ADD_FAILURE() << "no node shows " << file;
-    return n && n->visible();
-}
-
-int countFile(const eng::Node& root, const std::string& file) {
-    int n = fileOf(root) == file ? 1 : 0;
-    for (const auto& c : root.children()) n += countFile(*c, file);
-    return n;
+// Whether the node showing `file` is on the screen; a missing node fails the test.
+bool shown(const test::Game& g, const std::string& file) {
+    if (!g.probe().find(file)) ADD_FAILURE() << "no node shows " << file;
+    return g.probe().shown(file);
 }
 
 sim::Options startAt(const std::string& scene, const std::string& dataDir = {}) {
@@ -57,12 +36,9 @@ sim::Options startAt(const std::string& scene, const std::string& dataDir = {}) 
     return o;
 }
 
-eng::Scene& running(test::Game& g) { return *g.runner->engine().runningScene(); }
-
 template <class T>
-T* layerOf(test::Game& g) {
-    eng::Scene& s = running(g);
-    return s.children().empty() ? nullptr : dynamic_cast<T*>(s.children().front().get());
+T* layerOf(const test::Game& g) {
+    return g.probe().layer<T>();
 }
 
 std::string sceneFragment(const std::string& scene) { return "\"op\":\"replace\",\"scene\":\"" + scene + "\""; }
@@ -80,7 +56,7 @@ TEST_F(HomeMenu, PlayButtonAnswersOnlyAfterTheIntro) {
     test::Game g(home());
     g.script("wait 1.4\n" + kTapPlay + "wait 1.1\n");
     EXPECT_EQ(g.count({kMenuClick}), 0);
-    const eng::Node* play = findByFile(running(g), "h_btn_play.png");
+    const eng::Node* play = g.probe().find("h_btn_play.png");
     ASSERT_NE(play, nullptr);
     EXPECT_FLOAT_EQ(play->position().x, 498);
     EXPECT_FLOAT_EQ(play->position().y, 240);
@@ -105,11 +81,11 @@ TEST_F(HomeMenu, BackThenNoLetsPlayWorkAtOnce) {
     test::Game g(home());
     g.script("wait 3\nback\n");
     ASSERT_TRUE(layerOf<Home>(g)->exitDialogOpen());
-    EXPECT_TRUE(shown(running(g), "e_overlay_black.png"));
+    EXPECT_TRUE(shown(g, "e_overlay_black.png"));
     EXPECT_EQ(g.count({"\"text\":\"showSlot1\""}), 1);
     g.script(kTapNo);
     EXPECT_EQ(g.count({"\"file\":\"click.mp3\""}), 1);
-    EXPECT_FALSE(shown(running(g), "e_overlay_black.png"));
+    EXPECT_FALSE(shown(g, "e_overlay_black.png"));
     g.script(kTapPlay + "wait 2\n");
     EXPECT_EQ(g.count({kMenuClick}), 1);
     EXPECT_EQ(g.count({sceneFragment("Selection1")}), 1);
@@ -164,8 +140,8 @@ TEST_F(HomeMenu, MusicOffAndOnPlaysOneTrackOnceThenAVisitHomeLoops) {
     EXPECT_NE(music[0].find("\"loop\":true"), std::string::npos);
     EXPECT_NE(music[1].find("music-stop"), std::string::npos);
     EXPECT_NE(music[2].find("\"loop\":false"), std::string::npos);
-    EXPECT_TRUE(shown(running(g), "h_btn_soundOn.png"));
-    EXPECT_FALSE(shown(running(g), "h_btn_soundOff.png"));
+    EXPECT_TRUE(shown(g, "h_btn_soundOn.png"));
+    EXPECT_FALSE(shown(g, "h_btn_soundOff.png"));
 
     g.clear();
     g.script(kTapPlay + "wait 2.5\nback\nwait 1\n");
@@ -180,8 +156,8 @@ TEST_F(HomeMenu, WithMusicOffAVisitHomeStartsNoMusic) {
     g.script(kTapPlay + "wait 2.5\nback\nwait 1\n");
     ASSERT_EQ(g.count({sceneFragment("Home")}), 1);
     EXPECT_EQ(g.count({"\"ev\":\"music"}), 0);
-    EXPECT_TRUE(shown(running(g), "h_btn_soundOff.png"));
-    EXPECT_FALSE(shown(running(g), "h_btn_soundOn.png"));
+    EXPECT_TRUE(shown(g, "h_btn_soundOff.png"));
+    EXPECT_FALSE(shown(g, "h_btn_soundOn.png"));
 }
 
 TEST_F(HomeMenu, StarStripSendsRateUsOnlyInItsMiddle) {
@@ -202,7 +178,7 @@ TEST_F(HomeMenu, StarsLightOneByOneInACycleOfTwoAndAHalfSeconds) {
     for (const Row& r : rows) {
         g.runner->wait(r.at - now);
         now = r.at;
-        EXPECT_EQ(countFile(running(g), "h_rateus_2.png"), r.lit) << r.at;
+        EXPECT_EQ(static_cast<int>(g.probe().findAll("h_rateus_2.png").size()), r.lit) << r.at;
     }
 }
 
@@ -241,7 +217,7 @@ TEST_F(AnimalSelection, HitRectanglesRestAtHomeAndTheLowerIndexWins) {
     for (const Row& r : rows) {
         test::Game g(selection());
         g.runner->wait(r.at);
-        const eng::Node* camel = findByFile(running(g), "s1_chr_1.png");
+        const eng::Node* camel = g.probe().find("s1_chr_1.png");
         ASSERT_NE(camel, nullptr);
         if (r.at > 0.5) {
             EXPECT_FLOAT_EQ(camel->position().y, 410) << r.what;
@@ -335,7 +311,7 @@ TEST(MenuFlow, FromLaunchToTheSalonStage) {
         EXPECT_NEAR(g.timeOf({sceneFragment(s.scene)}), s.at, 1e-3) << s.scene;
     }
     EXPECT_EQ(g.runner->store().getInt("level", 0), 5);
-    EXPECT_EQ(running(g).name(), "Play1");
+    EXPECT_EQ(g.probe().scene().name(), "Play1");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr Vec2 shaverHair(int animalIndex, int j = 0) { return salon::shaverFini
 struct Salon {
     explicit Salon(std::optional<int> level, std::string dataDir = {}, int coins = 0)
         : game(options(level, std::move(dataDir), coins)) {
-        stage = dynamic_cast<Play1*>(game.runner->engine().runningScene()->children().front().get());
+        stage = game.probe().layer<Play1>();
     }
 
     static sim::Options options(std::optional<int> level, std::string dataDir, int coins) {
@@ -41,17 +41,9 @@ struct Salon {
     sim::Runner& run() { return *game.runner; }
     void wait(double s) { run().wait(s); }
     void hold(Vec2 tool) { run().down(tool); }
-    void rub(Vec2 p, int moves) {
-        for (int i = 0; i < moves; ++i) {
-            run().move(p);
-            run().frame();
-        }
-    }
+    void rub(Vec2 p, int moves) { game.probe().rub(p, moves); }
     void letGo() { run().up(kNowhere); }
-    void tap(Vec2 p) {
-        run().down(p);
-        run().up(p);
-    }
+    void tap(Vec2 p) { game.probe().tap(p); }
     void use(Vec2 tool, const std::vector<std::pair<Vec2, int>>& strokes) {
         hold(tool);
         for (const auto& [p, moves] : strokes) rub(p, moves);

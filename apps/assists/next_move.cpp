@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
-#include "engine/button_menu.h"
-#include "engine/picture.h"
+#include "engine/scene_query.h"
 #include "stages/dressup/dressup_tables.h"
 
 namespace assist {
@@ -38,13 +36,6 @@ constexpr std::array<Popup, 2> kDressUpPopups = {{
 constexpr int kFirstCategoryNumber = 1;
 constexpr int kLastCategoryNumber = 5;
 
-const std::string& fileOf(const eng::Node& n) {
-    static const std::string none;
-    if (auto* p = dynamic_cast<const eng::Picture*>(&n)) return p->file();
-    if (auto* b = dynamic_cast<const eng::Button*>(&n)) return b->file();
-    return none;
-}
-
 eng::Rect clip(eng::Rect a, eng::Rect b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -52,12 +43,6 @@ eng::Rect clip(eng::Rect a, eng::Rect b) {
 }
 
 eng::Vec2 centre(eng::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
-
-void visit(eng::Node& n, const std::function<void(eng::Node&)>& fn) {
-    if (n.dying()) return;
-    fn(n);
-    for (const auto& c : n.children()) visit(*c, fn);
-}
 
 Move tap(const eng::Node& node, const std::string& file) {
     return {.kind = Move::Kind::Tap, .target = file, .press = touchPoint(node), .path = {}};
@@ -85,9 +70,9 @@ std::string_view wornPartOf(int number) {
 // Whether the animal wears (or is about to wear) an item of the category.
 bool wearing(eng::Scene& scene, std::string_view worn) {
     bool found = false;
-    visit(scene, [&](eng::Node& n) {
-        const std::string& f = fileOf(n);
-        found = found || (f.starts_with("p1_chr_") && f.find(worn) != std::string::npos && n.visibleInTree());
+    eng::visit(scene, [&](eng::Node& n) {
+        const std::string* f = eng::shownFile(n);
+        found = found || (f && f->starts_with("p1_chr_") && f->find(worn) != std::string::npos && n.visibleInTree());
     });
     return found;
 }
@@ -115,33 +100,20 @@ Move dressUpMove(eng::Engine& engine) {
 }  // namespace
 
 eng::Node* findShown(eng::Engine& engine, const std::string& file) {
-    eng::Node* found = nullptr;
-    if (eng::Scene* s = engine.runningScene())
-        visit(*s, [&](eng::Node& n) {
-            if (!found && fileOf(n) == file && n.visibleInTree()) found = &n;
-        });
-    return found;
+    eng::Scene* s = engine.runningScene();
+    return s ? eng::findShown(*s, file) : nullptr;
 }
 
-eng::Rect worldBox(const eng::Node& n) {
-    const eng::Affine m = n.toWorld();
-    const eng::Size s = n.contentSize();
-    const eng::Vec2 c[4] = {m.apply({0, 0}), m.apply({s.w, 0}), m.apply({0, s.h}), m.apply({s.w, s.h})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+eng::Vec2 touchPoint(const eng::Node& node) { return centre(clip(eng::worldBox(node), kScreen)); }
 
-eng::Vec2 touchPoint(const eng::Node& node) { return centre(clip(worldBox(node), kScreen)); }
-
-bool sentAway(const eng::Node& node) { return worldBox(node).x >= kScreen.w; }
+bool sentAway(const eng::Node& node) { return eng::worldBox(node).x >= kScreen.w; }
 
 std::vector<eng::Vec2> strokeOverAnimal(eng::Scene& scene) {
     std::vector<eng::Rect> parts;
-    visit(scene, [&](eng::Node& n) {
-        const std::string& f = fileOf(n);
-        if (f.rfind("p1_chr_", 0) == 0 && n.parent() && dynamic_cast<eng::Layer*>(n.parent())) {
-            eng::Rect b = worldBox(n);
+    eng::visit(scene, [&](eng::Node& n) {
+        const std::string* f = eng::shownFile(n);
+        if (f && f->starts_with("p1_chr_") && n.parent() && dynamic_cast<eng::Layer*>(n.parent())) {
+            eng::Rect b = eng::worldBox(n);
             if (b.w < kScreen.w && b.h < kScreen.h) parts.push_back({b.x, b.y - 70, b.w, b.h + 170});
         }
     });

@@ -40,8 +40,6 @@ std::vector<eng::Vec2> strokeOverAnimal(eng::Scene& scene);
 
 // The first visible node showing `file` in the running scene, or null.
 eng::Node* findShown(eng::Engine& engine, const std::string& file);
-// The node's outline in design space.
-eng::Rect worldBox(const eng::Node& node);
 // Where a finger touches the node: the middle of its part on the screen.
 eng::Vec2 touchPoint(const eng::Node& node);
 // Whether the node has left the screen to the right (a finished tool flies off).

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/animals.h"
+#include "engine/scene_query.h"
 #include "next_move.h"
 
 namespace sim {
@@ -44,11 +45,11 @@ void Autoplay::tapAt(eng::Vec2 p) {
 // let go and tried again later.
 void Autoplay::stroke(const assist::Move& move) {
     const eng::Node* tool = findShown(r_.engine(), move.target);
-    const eng::Rect home = assist::worldBox(*tool);
+    const eng::Rect home = eng::worldBox(*tool);
     r_.down(move.press);
     r_.move(move.press);
     r_.frame();
-    const bool held = !(assist::worldBox(*tool) == home);  // a held tool follows the finger
+    const bool held = !(eng::worldBox(*tool) == home);  // a held tool follows the finger
     if (!held) {
         r_.up(move.press);
         r_.wait(0.25);

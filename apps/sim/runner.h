@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/application.h"
+#include "engine/backends/headless/estimated_text.h"
 #include "engine/backends/headless/event_log.h"
+#include "engine/backends/headless/header_image_loader.h"
 #include "engine/engine.h"
 #include "engine/frame_clock.h"
 #include "engine/settings.h"
@@ -83,8 +85,8 @@ private:
     eng::headless::RecordingPlatform platform_;
     eng::headless::RecordingAds ads_;
     eng::headless::RecordingObserver observer_;
-    eng::HeaderImageLoader loader_;
-    eng::TextMeasurer measurer_;
+    eng::headless::HeaderImageLoader loader_;
+    eng::headless::EstimatedText measurer_;
     std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::Engine> engine_;

@@ -16,7 +16,7 @@
 #include "state_commands.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
-#include "engine/backends/sdl/panel_painter.h"
+#include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
@@ -155,7 +155,7 @@ private:
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
-    std::unique_ptr<eng::sdl::PanelPainter> painter_;
+    std::unique_ptr<window::PanelPainter> painter_;
     std::unique_ptr<WindowAssists> assists_;
     bool panelsAdvancing_ = false;  // a panel that closes now closes by itself
 };
@@ -228,13 +228,13 @@ bool FrontEnd::open() {
     app_ = std::make_unique<FurbishApp>();
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
     drawer_->setIncremental(true);
-    painter_ = std::make_unique<eng::sdl::PanelPainter>(renderer_.get(), *fonts_);
+    painter_ = std::make_unique<window::PanelPainter>(renderer_.get(), *fonts_);
     if (options_.assists) makeAssists();
     return true;
 }
 
 void FrontEnd::makeAssists() {
-    AssistSettings settings{.gatePatience = eng::sdl::ParentalGate::kPatience, .keepAspect = options_.keepAspect};
+    AssistSettings settings{.gatePatience = ParentalGate::kPatience, .keepAspect = options_.keepAspect};
     // Scripted runs keep no record: each begins as a first-time player.
     if (!options_.scripted())
         settings.stageRecordPath = assist::StageRecord::besideSettings(store_->path());

@@ -1,6 +1,6 @@
 #include "platform_panels.h"
 
-#include "engine/backends/sdl/panel_painter.h"
+#include "panel_painter.h"
 #include "engine/input.h"
 
 namespace window {
@@ -8,7 +8,7 @@ namespace window {
 namespace {
 
 // Our own games, shown on the house ads in turn.
-const std::vector<eng::sdl::HouseGame> kHouseGames = {
+const std::vector<HouseGame> kHouseGames = {
     {"Puppy Spa", "Bubbles, brushes and a very happy puppy", {60, 140, 210}},
     {"Kitten Cafe", "Bake treats for hungry kittens", {214, 96, 140}},
     {"Pony Parade", "Braid manes and win rosettes", {120, 90, 200}},
@@ -28,7 +28,7 @@ void PlatformPanels::advance(double dt) {
     gate_.advance(dt);
 }
 
-void PlatformPanels::draw(eng::sdl::PanelPainter& painter) const {
+void PlatformPanels::draw(PanelPainter& painter) const {
     if (!up()) return;
     painter.begin();
     ads_.draw(painter);
@@ -36,15 +36,15 @@ void PlatformPanels::draw(eng::sdl::PanelPainter& painter) const {
     gate_.draw(painter);
 }
 
-eng::sdl::Panel* PlatformPanels::frontMost() {
-    for (eng::sdl::Panel* p : {static_cast<eng::sdl::Panel*>(&gate_), static_cast<eng::sdl::Panel*>(&video_),
-                               static_cast<eng::sdl::Panel*>(&ads_)})
+Panel* PlatformPanels::frontMost() {
+    for (Panel* p : {static_cast<Panel*>(&gate_), static_cast<Panel*>(&video_),
+                               static_cast<Panel*>(&ads_)})
         if (p->isUp()) return p;
     return nullptr;
 }
 
 void PlatformPanels::touchDown(eng::Engine& engine, eng::Vec2 p) {
-    eng::sdl::Panel* panel = frontMost();
+    Panel* panel = frontMost();
     touchOnPanel_ = panel != nullptr;
     if (panel) return panel->touchDown(p);
     engine.touchDown(p);
@@ -58,11 +58,11 @@ void PlatformPanels::touchMove(eng::Engine& engine, eng::Vec2 p) {
 void PlatformPanels::touchUp(eng::Engine& engine, eng::Vec2 p) {
     if (!touchOnPanel_) return engine.touchUp(p);
     touchOnPanel_ = false;
-    if (eng::sdl::Panel* panel = frontMost()) panel->touchUp(p);
+    if (Panel* panel = frontMost()) panel->touchUp(p);
 }
 
 void PlatformPanels::keyUp(eng::Engine& engine, int key) {
-    eng::sdl::Panel* panel = frontMost();
+    Panel* panel = frontMost();
     if (!panel) return engine.keyUp(key);
     if (key == eng::kKeyBack) panel->back();
 }

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 
-#include "engine/backends/sdl/house_ads.h"
-#include "engine/backends/sdl/panel.h"
-#include "engine/backends/sdl/parental_gate.h"
-#include "engine/backends/sdl/video_card.h"
+#include "house_ads.h"
+#include "panel.h"
+#include "parental_gate.h"
+#include "video_card.h"
 #include "engine/engine.h"
 
 namespace window {
@@ -26,14 +26,14 @@ public:
     PlatformPanels(eng::Platform& opener, const PanelSettings& settings);
 
     // Told when the first panel opens and when the last one closes.
-    eng::sdl::Cover& cover() { return cover_; }
-    eng::sdl::HouseAds& ads() { return ads_; }
-    eng::sdl::VideoCard& video() { return video_; }
-    eng::sdl::ParentalGate& gate() { return gate_; }
+    Cover& cover() { return cover_; }
+    HouseAds& ads() { return ads_; }
+    VideoCard& video() { return video_; }
+    ParentalGate& gate() { return gate_; }
     bool up() const { return cover_.up(); }
 
     void advance(double dt);
-    void draw(eng::sdl::PanelPainter& painter) const;
+    void draw(PanelPainter& painter) const;
 
     // The player's input, for the panels or else the game. A touch that began in the game
     // still ends there (a covered game ignores it); one that began on a panel never reaches
@@ -44,12 +44,12 @@ public:
     void keyUp(eng::Engine& engine, int key);
 
 private:
-    eng::sdl::Panel* frontMost();
+    Panel* frontMost();
 
-    eng::sdl::Cover cover_;
-    eng::sdl::HouseAds ads_;
-    eng::sdl::VideoCard video_;
-    eng::sdl::ParentalGate gate_;
+    Cover cover_;
+    HouseAds ads_;
+    VideoCard video_;
+    ParentalGate gate_;
     bool touchOnPanel_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/backends/headless/header_image_loader.h"
 #include "engine/texture_cache.h"
 
 namespace {
@@ -53,7 +54,7 @@ constexpr eng::Vec2 kBodyAt[7] = {{}, {483, 300}, {573, 115}, {553, 185}, {540, 
 constexpr float kShowerLift[7] = {0, 100, 150, 100, 120, 120, 100};
 constexpr float kBathDryerDrop[7] = {0, -60, 0, -60, -60, -60, -60};
 
-eng::HeaderImageLoader gLoader;
+eng::headless::HeaderImageLoader gLoader;
 
 eng::Size sizeOf(const std::string& file) {
     static eng::TextureCache cache(FURBISH_ASSET_DIR, gLoader);

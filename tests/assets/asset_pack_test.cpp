@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/emitter.h"
+#include "engine/backends/headless/header_image_loader.h"
 #include "engine/texture_cache.h"
 
 namespace fs = std::filesystem;
@@ -63,7 +64,7 @@ TEST(AssetPack, HoldsExactlyTheNamedFilesPlusTheFontMap) {
 }
 
 TEST(AssetPack, EveryFileLoadsAsWhatItsNameSays) {
-    eng::HeaderImageLoader loader;
+    eng::headless::HeaderImageLoader loader;
     eng::TextureCache cache(FURBISH_ASSET_DIR, loader);
     std::uintmax_t total = 0;
     for (const auto& name : namedFiles()) {
@@ -97,7 +98,7 @@ TEST(AssetPack, EveryFileLoadsAsWhatItsNameSays) {
 }
 
 TEST(AssetPack, FullFramePicturesCoverTheDesignSpace) {
-    eng::HeaderImageLoader loader;
+    eng::headless::HeaderImageLoader loader;
     eng::TextureCache cache(FURBISH_ASSET_DIR, loader);
     const eng::Size frame{1096, 640};
     for (const auto& name : namedFiles()) {

@@ -24,7 +24,9 @@
 #include "assists/photo_camera.h"
 #include "assists/photo_folder.h"
 #include "assists/touch_guard.h"
+#include "engine/backends/headless/quiet_services.h"
 #include "engine/button_menu.h"
+#include "engine/scene_query.h"
 #include "engine/emitter.h"
 #include "engine/picture.h"
 #include "engine/warnings.h"
@@ -88,7 +90,7 @@ struct DressUp : test::OffscreenStack {
     struct NoLinks : eng::Platform {
         void openUrl(const std::string&) override {}
     } platform;
-    eng::StandInAds ads;
+    eng::headless::StandInAds ads;
     std::unique_ptr<eng::TextureCache> pack;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
@@ -113,7 +115,7 @@ std::vector<SDL_Rect> interfaceBoxes(eng::Node& root) {
             if (!window::inTheLook(n) || kind != "picture") {
                 // Live particles may fly anywhere.
                 const auto* emitter = dynamic_cast<const eng::Emitter*>(&n);
-                const eng::Rect b = emitter ? eng::Rect{0, 0, 1096, 640} : assist::worldBox(n);
+                const eng::Rect b = emitter ? eng::Rect{0, 0, 1096, 640} : eng::worldBox(n);
                 if (!emitter || !emitter->particles().empty())
                     boxes.push_back({static_cast<int>(b.x) - 2, 640 - static_cast<int>(b.y + b.h) - 2, static_cast<int>(b.w) + 4,
                                      static_cast<int>(b.h) + 4});

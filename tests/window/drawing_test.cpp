@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "offscreen_stack.h"
+#include "engine/backends/headless/stand_in_ads.h"
 #include "engine/picture.h"
 #include "engine/text_label.h"
 #include "test_support.h"
@@ -48,7 +49,7 @@ struct Canvas : test::OffscreenStack {
     struct NoLinks : eng::Platform {
         void openUrl(const std::string&) override {}
     } platform;
-    eng::StandInAds ads;
+    eng::headless::StandInAds ads;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
 };

@@ -12,7 +12,7 @@
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
+#include "engine/backends/headless/silent_sound.h"
 #include "engine/texture_cache.h"
 #include "test_support.h"
 
@@ -58,7 +58,7 @@ struct OffscreenStack {
     std::unique_ptr<eng::sdl::FontBook> fonts;
     std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer;
-    eng::SilentSound sound;
+    eng::headless::SilentSound sound;
     eng::SettingsStore store{":memory:"};
 };
 

@@ -13,7 +13,7 @@
 #include "app/scene_directory.h"
 #include "bridge/private_message.h"
 #include "bridge/reward_video.h"
-#include "engine/backends/sdl/panel_painter.h"
+#include "panel_painter.h"
 #include "engine/input.h"
 #include "offscreen_stack.h"
 #include "platform_panels.h"
@@ -22,9 +22,9 @@
 namespace {
 
 using eng::Vec2;
-using eng::sdl::HouseAds;
-using eng::sdl::ParentalGate;
-using eng::sdl::VideoCard;
+using window::HouseAds;
+using window::ParentalGate;
+using window::VideoCard;
 
 constexpr const char* kRateUsLink = "market://details?id=com.furbishstudio.furbish";
 
@@ -47,7 +47,7 @@ struct Desk : test::OffscreenStack {
             {textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()}));
         scope = std::make_unique<eng::EngineScope>(*engine);
         engine->connectVideoSource(&panels->video());
-        painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
+        painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
     }
     ~Desk() {
         painter.reset();
@@ -91,7 +91,7 @@ struct Desk : test::OffscreenStack {
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
     FurbishApp app;
-    std::unique_ptr<eng::sdl::PanelPainter> painter;
+    std::unique_ptr<window::PanelPainter> painter;
     std::vector<std::string> lifecycle;
     int gameDowns = 0, gameUps = 0, gameKeys = 0;
 };
@@ -239,10 +239,10 @@ TEST(WindowParentalGate, OpensTheLinkOnlyOnTheRightAnswer) {
 TEST(WindowParentalGate, AsksANewSumEachTimeWithOneRightAnswerAmongNearMisses) {
     Desk d;
     d.launchCounter();
-    eng::sdl::GateQuestion last;
+    window::GateQuestion last;
     for (int i = 0; i < 40; ++i) {
         privateMessage(i % 2 ? "moreGames" : "icon2");
-        const eng::sdl::GateQuestion q = d.panels->gate().question();
+        const window::GateQuestion q = d.panels->gate().question();
         EXPECT_NE(q, last);
         EXPECT_TRUE(q.a >= 10 && q.a <= 99 && q.b >= 10 && q.b <= 99) << q.a << " + " << q.b;
         for (int j = 0; j < 4; ++j) {

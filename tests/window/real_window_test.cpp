@@ -6,6 +6,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,13 +15,16 @@
 
 #include "app/application.h"
 #include "app/scene_directory.h"
-#include "engine/backends/sdl/panel_painter.h"
+#include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_images.h"
+#include "engine/actions.h"
 #include "engine/engine.h"
+#include "engine/picture.h"
+#include "engine/text_label.h"
 #include "engine/settings.h"
-#include "engine/sound.h"
+#include "engine/backends/headless/silent_sound.h"
 #include "engine/texture_cache.h"
 #include "front_end.h"
 #include "options.h"
@@ -62,7 +67,7 @@ struct Screen {
         kept = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         kept->setIncremental(true);
         full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
-        painter = std::make_unique<eng::sdl::PanelPainter>(renderer, *fonts);
+        painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
         app.launched(*engine, first.empty() ? nullptr : createSceneNamed(first));
     }
     ~Screen() {
@@ -113,14 +118,14 @@ struct Screen {
     std::unique_ptr<eng::TextureCache> textures;
     std::unique_ptr<eng::sdl::FontBook> fonts;
     std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::SilentSound sound;
+    eng::headless::SilentSound sound;
     eng::SettingsStore store{":memory:"};
     std::unique_ptr<window::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
     FurbishApp app;
     std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
-    std::unique_ptr<eng::sdl::PanelPainter> painter;
+    std::unique_ptr<window::PanelPainter> painter;
 };
 
 long differing(const Pixels& a, const Pixels& b) {
@@ -149,7 +154,7 @@ const Tour kTours[] = {
 };
 
 TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
-    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
     for (const Tour& tour : kTours) {
         SCOPED_TRACE(tour.start);
         Screen s(tour.start);
@@ -182,7 +187,7 @@ TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
 // The still sky of the home menu, once the splash has faded into it, is the background
 // picture itself (the window is the design size: one picture pixel per window pixel).
 TEST(RealWindow, HomeMenusStillSkyIsItsBackgroundAfterTheFade) {
-    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
     Screen s("");
     for (int frame = 0; frame < 330; ++frame) {
         s.step();
@@ -202,10 +207,129 @@ TEST(RealWindow, HomeMenusStillSkyIsItsBackgroundAfterTheFade) {
     SDL_FreeSurface(bg);
 }
 
+// One window drawn by the sprite drawer (SDL's software renderer) or by batched geometry
+// (OpenGL, which Xvfb emulates), running its own copy of one scene.
+struct Drawn {
+    explicit Drawn(const char* driver) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window = SDL_CreateWindow(driver, 0, 0, 1096, 640, driver == std::string("opengl") ? SDL_WINDOW_OPENGL : 0);
+        for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer; ++i) {
+            SDL_RendererInfo info{};
+            SDL_GetRenderDriverInfo(i, &info);
+            if (info.name == std::string(driver)) renderer = SDL_CreateRenderer(window, i, 0);
+        }
+        if (!renderer) return;
+        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
+        textures = std::make_unique<eng::TextureCache>(FURBISH_ASSET_DIR, *loader);
+        fonts = std::make_unique<eng::sdl::FontBook>(FURBISH_ASSET_DIR);
+        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
+        engine = std::make_unique<eng::Engine>(
+            eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store}});
+        scope = std::make_unique<eng::EngineScope>(*engine);
+        drawer = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
+        drawer->setIncremental(true);
+        engine->runFirst(scene());
+    }
+    ~Drawn() {
+        drawer.reset();
+        scope.reset();
+        engine.reset();
+        textures.reset();
+        fonts.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+    }
+    // Pictures of the game scaled, turned, flipped, tinted and half shown, text, a fade.
+    static std::unique_ptr<eng::Scene> scene() {
+        auto s = std::make_unique<eng::Scene>("Both");
+        s->add(eng::Picture::make("h_bg.jpg"), -1)->setPosition({548, 320});
+        const char* files[] = {"c_home.png", "c_coin.png", "c_next.png", "c_play_again.png"};
+        for (int i = 0; i < 12; ++i) {
+            auto* p = s->add(eng::Picture::make(files[i % 4]), i);
+            p->setPosition({100.0f + 80.0f * static_cast<float>(i), 150.0f + 30.0f * static_cast<float>(i % 5)});
+            p->setScale(0.6f + 0.15f * static_cast<float>(i % 4));
+            if (i % 3 == 1) p->run(eng::forever(eng::rotateBy(90, 1.0)));
+            if (i % 4 == 2) p->setTint({250, 120, 40});
+            if (i % 5 == 3) p->setOpacity(140);
+            p->run(eng::forever(eng::sequence(eng::moveBy({40, 25}, 0.5), eng::moveBy({-40, -25}, 0.5))));
+        }
+        auto* text = s->add(eng::TextLabel::make("Furbish 123", {.font = "Arial", .size = 48, .color = {30, 60, 200}}), 20);
+        text->setPosition({548, 560});
+        return s;
+    }
+    Pixels frame() {
+        engine->tick(1.0 / 60.0);
+        drawer->draw(*engine);
+        Pixels p(1096 * 640);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, p.data(), 1096 * 4);
+        SDL_RenderPresent(renderer);
+        return p;
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
+    std::unique_ptr<eng::TextureCache> textures;
+    std::unique_ptr<eng::sdl::FontBook> fonts;
+    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
+    eng::headless::SilentSound sound;
+    eng::SettingsStore store{":memory:"};
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
+    std::unique_ptr<eng::sdl::SceneDrawer> drawer;
+};
+
+int channelGap(Uint32 a, Uint32 b) {
+    int most = 0;
+    for (int shift : {0, 8, 16}) most = std::max(most, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+    return most;
+}
+
+TEST(RealWindow, SpriteDrawerAndGeometryDrawTheSameFrames) {
+    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
+    struct Video {
+        Video() { SDL_Init(SDL_INIT_VIDEO), IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+        ~Video() { IMG_Quit(), SDL_Quit(); }
+    } video;
+    // One after the other: one engine is bound at a time.
+    constexpr int kFrames = 90, kEvery = 3;
+    std::vector<Pixels> softFrames;
+    {
+        Drawn soft("software");
+        ASSERT_TRUE(soft.renderer) << SDL_GetError();
+        ASSERT_TRUE(soft.drawer->software());
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            if (frame == 50) soft.engine->replace(Drawn::scene(), 0.5);
+            Pixels p = soft.frame();
+            if (frame % kEvery == 0) softFrames.push_back(std::move(p));
+        }
+    }
+    Drawn gl("opengl");
+    ASSERT_TRUE(gl.renderer) << SDL_GetError();
+    ASSERT_FALSE(gl.drawer->software());
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        if (frame == 50) gl.engine->replace(Drawn::scene(), 0.5);
+        const Pixels b = gl.frame();
+        if (frame % kEvery != 0) continue;
+        const Pixels& a = softFrames[static_cast<size_t>(frame / kEvery - 1)];
+        long near = 0, far = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const int gap = channelGap(a[i], b[i]);
+            near += gap > 2;
+            far += gap > 24;
+        }
+        // Linear filtering rounds a little differently; only the soft edges of pictures may
+        // differ by more (OpenGL filters their colours before the alpha, the sprite drawer
+        // after it).
+        EXPECT_LT(near, static_cast<long>(a.size() / 100)) << "frame " << frame;
+        EXPECT_LT(far, 2500) << "frame " << frame;
+    }
+}
+
 // --fullscreen on a display without a window manager, and a window resized after it opened:
 // the window's real size is the one SDL reports, which the game draws at and maps touches to.
 TEST(RealWindow, FullscreenAndResizedWindowsDrawAtTheirRealSize) {
-    if (!hasDisplay()) GTEST_SKIP() << "needs a display (CTest runs it under Xvfb)";
+    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     SDL_DisplayMode desktop{};

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../../button_menu.h"
-#include "../../emitter.h"
-#include "../../picture.h"
-#include "../../text_label.h"
+#include "engine/emitter.h"
+#include "engine/scene_query.h"
+#include "engine/text_label.h"
 
 namespace eng::headless {
 
@@ -164,10 +163,9 @@ void dumpNode(JsonLine& j, const Node& n, int parent, int& nextId, bool& first) 
     first = false;
     j.raw("{\"id\":").integer(id);
     j.key("parent").integer(parent).key("kind").str(n.kind());
-    if (auto* p = dynamic_cast<const Picture*>(&n)) j.key("file").str(p->file());
-    if (auto* b = dynamic_cast<const Button*>(&n)) j.key("file").str(b->file());
+    if (const std::string* file = shownFile(n)) j.key("file").str(*file);
     if (auto* l = dynamic_cast<const TextLabel*>(&n)) j.key("text").str(l->text());
-    if (auto* e = dynamic_cast<const Emitter*>(&n)) j.key("file").str(e->file()).key("emitting").boolean(e->emitting());
+    if (auto* e = dynamic_cast<const Emitter*>(&n)) j.key("emitting").boolean(e->emitting());
     const Vec2 w = n.worldPosition();
     j.key("x").num(n.position().x).key("y").num(n.position().y).key("wx").num(w.x).key("wy").num(w.y);
     j.key("z").integer(n.z()).key("visible").boolean(n.visible()).key("opacity").integer(n.opacity());

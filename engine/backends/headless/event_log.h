@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "../../engine.h"
-#include "../../platform.h"
-#include "../../sound.h"
+#include "engine/backends/headless/stand_in_ads.h"
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "engine/sound.h"
 
 namespace eng::headless {
 

@@ -4,12 +4,14 @@
 
 #include <string>
 
-#include "../../engine.h"
-#include "../../platform.h"
-#include "../../settings.h"
-#include "../../sound.h"
-#include "../../text_label.h"
-#include "../../texture_cache.h"
+#include "engine/backends/headless/estimated_text.h"
+#include "engine/backends/headless/header_image_loader.h"
+#include "engine/backends/headless/silent_sound.h"
+#include "engine/backends/headless/stand_in_ads.h"
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "engine/settings.h"
+#include "engine/texture_cache.h"
 
 namespace eng::headless {
 
@@ -23,7 +25,7 @@ struct QuietServices {
 
     HeaderImageLoader loader;
     TextureCache textures;
-    TextMeasurer measurer;
+    EstimatedText measurer;
     SilentSound sound;
     SettingsStore store{":memory:"};
     IgnoredLinks links;

@@ -4,45 +4,52 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
 #include "engine/picture.h"
 #include "engine/text_label.h"
 
+#if ENGINE_SOFT_DRAWING
+#include "sprite_drawer.h"
+#else
+namespace eng::sdl {
+class SpriteDrawer {};  // not in this build: frames go through the renderer
+}  // namespace eng::sdl
+#endif
+
 namespace eng::sdl {
 
 namespace {
 
-// Label textures not drawn for this many frames are let go (hidden or freed labels).
+// Label pictures not drawn for this many frames are let go (hidden or freed labels).
 constexpr long kLabelKeepFrames = 120;
+// More separate areas to draw again than this are drawn as the one box around them.
+constexpr size_t kMostAreas = 8;
 
-// A texture of 32-bit RGBA pixels made by `pixel(x, y)`.
+// A picture of 32-bit RGBA pixels made by `pixel(x, y)`.
 template <class F>
-SDL_Texture* makeTexture(SDL_Renderer* r, int w, int h, SDL_ScaleMode mode, F pixel) {
-    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return nullptr;
-    std::vector<SDL_Color> pixels(static_cast<size_t>(w * h));
+std::unique_ptr<LoadedImage> makeImage(SDL_Renderer* r, int w, int h, bool nearest, F pixel) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y * w + x)] = pixel(x, y);
-    SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, mode);
-    return t;
+        for (int x = 0; x < w; ++x) static_cast<SDL_Color*>(s->pixels)[y * s->pitch / 4 + x] = pixel(x, y);
+    auto image = LoadedImage::make(r, s, false, nearest);
+    SDL_FreeSurface(s);
+    return image;
 }
 
 // Magenta and dark grey squares: a missing picture shows plainly.
-SDL_Texture* makePlaceholder(SDL_Renderer* r) {
-    return makeTexture(r, 8, 8, SDL_ScaleModeNearest, [](int x, int y) {
+std::unique_ptr<LoadedImage> makePlaceholder(SDL_Renderer* r) {
+    return makeImage(r, 8, 8, true, [](int x, int y) {
         return ((x / 2 + y / 2) % 2 == 0) ? SDL_Color{255, 0, 255, 255} : SDL_Color{40, 40, 40, 255};
     });
 }
 
-// A soft round particle.
-SDL_Texture* makeDot(SDL_Renderer* r) {
+// A soft round particle, white: drawn in its colour.
+std::unique_ptr<LoadedImage> makeDot(SDL_Renderer* r) {
     constexpr int n = 32;
-    return makeTexture(r, n, n, SDL_ScaleModeLinear, [](int x, int y) {
+    return makeImage(r, n, n, false, [](int x, int y) {
         const float dx = (static_cast<float>(x) + 0.5f) / (n / 2.0f) - 1, dy = (static_cast<float>(y) + 0.5f) / (n / 2.0f) - 1;
         const float d = std::sqrt(dx * dx + dy * dy);
         const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
@@ -54,16 +61,37 @@ Uint8 mix(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<Uint8>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
 }
 
+// The window pixels a transformed w × h picture may reach, with a pixel to spare for the
+// linear filter's reach past its edges.
+PixelBox reach(const Affine& m, float w, float h) {
+    const Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    const auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 1, -1e6f, 1e6f)); };
+    const auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 1, -1e6f, 1e6f)); };
+    return {lo(x0), lo(y0), hi(x1), hi(y1)};
+}
+
+int threadsForDrawing() {
+#if ENGINE_SOFT_DRAWING
+    return std::min(BandPool::usableCores() - 1, kMaxBands - 1);
+#else
+    return 0;
+#endif
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, FontBook& fonts)
-    : renderer_(renderer), fonts_(fonts), placeholder_(makePlaceholder(renderer)), dot_(makeDot(renderer)) {}
+    : renderer_(renderer), fonts_(fonts), placeholder_(makePlaceholder(renderer)), dot_(makeDot(renderer)) {
+#if ENGINE_SOFT_DRAWING
+    if (drawsInSoftware(renderer)) sprites_ = std::make_unique<SpriteDrawer>(threadsForDrawing());
+#endif
+    areas_.reserve(kMostAreas + 1);
+}
 
 SceneDrawer::~SceneDrawer() {
-    for (auto& [label, e] : labels_)
-        if (e.texture) SDL_DestroyTexture(e.texture);
-    if (placeholder_) SDL_DestroyTexture(placeholder_);
-    if (dot_) SDL_DestroyTexture(dot_);
+    if (shown_) SDL_DestroyTexture(shown_);
     if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
@@ -72,221 +100,254 @@ void SceneDrawer::draw(const Engine& engine) {
     // The viewport: the whole output, or the game's area when the front end keeps its shape.
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
-    fit_ = {static_cast<float>(view.w), static_cast<float>(view.h)};
-    if (incremental_) {
-        drawChanged(engine);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        drawScenes(engine);
+    const int w = view.w, h = view.h;
+    const bool resized = w != w_ || h != h_;
+    w_ = w, h_ = h;
+    fit_ = {static_cast<float>(w), static_cast<float>(h)};
+    list(engine);
+    if (resized) drawnBefore_ = false;
+    findChangedAreas();
+    drawnPixels_ = 0;
+    for (const PixelBox& a : areas_) drawnPixels_ += a.area();
+    if (w > 0 && h > 0) {
+        if (sprites_) drawWithSprites();
+        else drawWithGeometry();
     }
+    std::swap(items_, lastItems_);
+    lastFade_ = fade_, lastFading_ = fading_;
+    drawnBefore_ = true;
     forgetUnusedLabels();
 }
 
-namespace {
+// --- listing the frame ---
 
-SDL_FRect unite(const SDL_FRect& a, const SDL_FRect& b) {
-    if (a.w <= 0 || a.h <= 0) return b;
-    if (b.w <= 0 || b.h <= 0) return a;
-    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
-
-bool sameBox(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
-
-}  // namespace
-
-void SceneDrawer::mark(const void* what, const void* texture, std::uint32_t extra, SDL_Color c, SDL_FRect box) {
-    const std::uint32_t colour = (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) | c.a;
-    if (!marks_.empty() && marks_.back().what == what && what && texture == marks_.back().texture) {
-        marks_.back().box = unite(marks_.back().box, box);  // the particles of one emitter
-        return;
-    }
-    marks_.push_back({what, texture, extra, colour, box});
-}
-
-// Surveys the frame, compares it with the last one, and draws into the kept frame only the
-// region that changed; a change of layout (nodes added, removed or reordered), a fade or a new
-// output size draws everything.
-void SceneDrawer::drawChanged(const Engine& engine) {
-    const int w = static_cast<int>(fit_.scaleX() * kDesignSize.w + 0.5f), h = static_cast<int>(fit_.scaleY() * kDesignSize.h + 0.5f);
-    // A frame darkened by a fade is drawn whole, and so is the first one after it: the still
-    // parts of the kept frame hold the fade's last darkness.
-    const bool faded = engine.fadeDarkness() > 0 || engine.fading();
-    bool full = !canvas_ || w != canvasW_ || h != canvasH_ || faded || lastFaded_;
-    lastFaded_ = faded;
-    if (!canvas_ || w != canvasW_ || h != canvasH_) {
-        if (canvas_) SDL_DestroyTexture(canvas_);
-        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        canvasW_ = w, canvasH_ = h;
-        if (!canvas_) {
-            incremental_ = false;
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-            SDL_RenderClear(renderer_);
-            drawScenes(engine);
-            return;
-        }
-        SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
-    }
-    marks_.clear();
-    surveying_ = true;
-    drawScenes(engine);
-    surveying_ = false;
-    SDL_FRect dirty{0, 0, 0, 0};
-    if (!full && marks_.size() != lastMarks_.size()) full = true;
-    for (size_t i = 0; i < marks_.size() && !full; ++i) {
-        const Mark& now = marks_[i];
-        const Mark& was = lastMarks_[i];
-        if (now.what != was.what) {
-            full = true;
-            break;
-        }
-        if (now.texture != was.texture || now.extra != was.extra || now.colour != was.colour || !sameBox(now.box, was.box))
-            dirty = unite(dirty, unite(now.box, was.box));
-    }
-    std::swap(marks_, lastMarks_);
-
-    SDL_SetRenderTarget(renderer_, canvas_);
-    if (full || (dirty.w > 0 && dirty.h > 0)) {
-        SDL_Rect clip{0, 0, w, h};
-        if (!full) {
-            const int x0 = std::max(0, static_cast<int>(std::floor(dirty.x)) - 1);
-            const int y0 = std::max(0, static_cast<int>(std::floor(dirty.y)) - 1);
-            const int x1 = std::min(w, static_cast<int>(std::ceil(dirty.x + dirty.w)) + 1);
-            const int y1 = std::min(h, static_cast<int>(std::ceil(dirty.y + dirty.h)) + 1);
-            clip = {x0, y0, x1 - x0, y1 - y0};
-        }
-        SDL_RenderSetClipRect(renderer_, &clip);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderFillRect(renderer_, &clip);
-        drawScenes(engine);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-    }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
-}
-
-void SceneDrawer::drawScenes(const Engine& engine) {
+void SceneDrawer::list(const Engine& engine) {
+    items_.clear();
     const Scene* shown = engine.shownScene();
     const Scene* covered = engine.coveredScene();
-    if (covered && covered != shown) drawNode(*covered, Affine{});
-    if (shown) drawNode(*shown, Affine{});
-
-    if (const float dark = engine.fadeDarkness(); dark > 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(std::lround(std::clamp(dark, 0.0f, 1.0f) * 255.0f)));
-        SDL_RenderFillRect(renderer_, nullptr);
-    }
+    if (covered && covered != shown) listNode(*covered, Affine{});
+    if (shown) listNode(*shown, Affine{});
+    fade_ = static_cast<int>(std::lround(std::clamp(engine.fadeDarkness(), 0.0f, 1.0f) * 255.0f));
+    fading_ = engine.fading();
 }
 
-void SceneDrawer::drawNode(const Node& node, const Affine& parent) {
+void SceneDrawer::listNode(const Node& node, const Affine& parent) {
     if (!node.visible() || node.dying()) return;
     const Affine m = node.toParent().then(parent);
     const auto& order = node.drawOrder();
     const auto firstFront = std::find_if(order.begin(), order.end(), [](const Node* c) { return c->z() >= 0; });
-    for (auto it = order.begin(); it != firstFront; ++it) drawNode(**it, m);
-    drawSelf(node, m);
-    for (auto it = firstFront; it != order.end(); ++it) drawNode(**it, m);
+    for (auto it = order.begin(); it != firstFront; ++it) listNode(**it, m);
+    listSelf(node, m);
+    for (auto it = firstFront; it != order.end(); ++it) listNode(**it, m);
 }
 
-void SceneDrawer::drawSelf(const Node& node, const Affine& m) {
+void SceneDrawer::listSelf(const Node& node, const Affine& m) {
     if (node.opacity() <= 0) return;
-    current_ = &node;
-    if (auto* b = dynamic_cast<const Button*>(&node)) return drawTexture(b->texture(), m, node.tint(), node.opacity());
-    if (auto* p = dynamic_cast<const Picture*>(&node)) return drawTexture(p->texture(), m, node.tint(), node.opacity());
-    if (auto* l = dynamic_cast<const TextLabel*>(&node)) {
-        if (SDL_Texture* t = labelTexture(*l)) drawQuad(t, node.contentSize(), m, node.tint(), node.opacity());
-        return;
-    }
-    if (auto* e = dynamic_cast<const Emitter*>(&node)) drawParticles(*e, m);
-}
-
-void SceneDrawer::drawTexture(const Texture& t, const Affine& m, Color tint, int opacity) {
-    SDL_Texture* handle = t.placeholder ? placeholder_ : static_cast<SDL_Texture*>(t.handle);
-    if (!handle) return;
-    // An opaque picture shown fully (most backgrounds) is copied, not blended: the software
-    // renderer's blending would cost several times as much.
-    if (t.opaque) SDL_SetTextureBlendMode(handle, opacity >= 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    drawQuad(handle, t.size, m, tint, opacity);
-}
-
-SDL_FPoint SceneDrawer::toWindow(const Affine& m, Vec2 p) const {
-    const Vec2 w = fit_.toWindow(m.apply(p));
-    return {w.x, w.y};
-}
-
-void SceneDrawer::drawQuad(SDL_Texture* texture, Size size, const Affine& m, Color tint, int opacity) {
-    const SDL_Color c{tint.r, tint.g, tint.b, static_cast<Uint8>(std::clamp(opacity, 0, 255))};
-    if (surveying_) {
-        const SDL_FPoint p[4] = {toWindow(m, {0, 0}), toWindow(m, {size.w, 0}), toWindow(m, {size.w, size.h}),
-                                 toWindow(m, {0, size.h})};
-        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-        for (const auto& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-        const auto* label = dynamic_cast<const TextLabel*>(current_);
-        mark(current_, texture, label ? label->revision() : 0, c, {x0, y0, x1 - x0, y1 - y0});
-        return;
-    }
-    if (m.b == 0 && m.c == 0) {
-        // Not turned: a plain stretched copy, exact and cheaper than two triangles (SDL's
-        // software triangles also fault on quads whose edges lie on the window's edges).
-        const SDL_FPoint a = toWindow(m, {0, 0}), b = toWindow(m, {size.w, size.h});
-        // Edges rounded to whole pixels, so pictures that meet leave no seam and the
-        // design's edges are the window's.
-        const float x0 = std::round(std::min(a.x, b.x)), x1 = std::round(std::max(a.x, b.x));
-        const float y0 = std::round(std::min(a.y, b.y)), y1 = std::round(std::max(a.y, b.y));
-        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        const int flip = (a.x > b.x ? SDL_FLIP_HORIZONTAL : 0) | (a.y < b.y ? SDL_FLIP_VERTICAL : 0);
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        return;
-    }
-    // Own space has y up; the texture's first row is the top of the picture.
-    const SDL_Vertex v[4] = {
-        {toWindow(m, {0, 0}), c, {0, 1}},
-        {toWindow(m, {size.w, 0}), c, {1, 1}},
-        {toWindow(m, {size.w, size.h}), c, {1, 0}},
-        {toWindow(m, {0, size.h}), c, {0, 0}},
+    const auto picture = [&](const Texture& t) {
+        const auto* image = t.placeholder ? placeholder_.get() : static_cast<const LoadedImage*>(t.handle);
+        listPicture(node, image, t.size, m, node.tint(), node.opacity(), false);
     };
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    if (auto* b = dynamic_cast<const Button*>(&node)) return picture(b->texture());
+    if (auto* p = dynamic_cast<const Picture*>(&node)) return picture(p->texture());
+    if (auto* l = dynamic_cast<const TextLabel*>(&node))
+        return listPicture(node, labelImage(*l), node.contentSize(), m, node.tint(), node.opacity(), true, l->revision());
+    if (auto* e = dynamic_cast<const Emitter*>(&node)) listParticles(*e, m);
 }
 
-void SceneDrawer::drawParticles(const Emitter& emitter, const Affine& m) {
+void SceneDrawer::listPicture(const Node& node, const LoadedImage* image, Size size, const Affine& m, Color tint,
+                              int opacity, bool colourOnly, std::uint32_t extra) {
+    if (!image || image->w <= 0 || image->h <= 0) return;
+    const float w = static_cast<float>(image->w), h = static_cast<float>(image->h);
+    // Picture pixels (y down) to the node's own space (y up), then to the window (y down).
+    const Affine own{size.w / w, 0, 0, -size.h / h, 0, size.h};
+    const Affine window{fit_.scaleX(), 0, 0, -fit_.scaleY(), 0, kDesignSize.h * fit_.scaleY()};
+    DrawItem item{&node, image, own.then(m).then(window), {}, tint, static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)),
+                  false, colourOnly, extra};
+    if (m.b == 0 && m.c == 0) {
+        // Not turned: edges rounded to whole pixels, so pictures that meet leave no seam and
+        // the design's edges are the window's.
+        const Vec2 p0 = item.toWindow.apply({0, 0}), p1 = item.toWindow.apply({w, h});
+        const float x0 = std::round(p0.x), x1 = std::round(p1.x), y0 = std::round(p0.y), y1 = std::round(p1.y);
+        if (x0 == x1 || y0 == y1 || !std::isfinite(x0 + x1 + y0 + y1)) return;
+        item.toWindow = {(x1 - x0) / w, 0, 0, (y1 - y0) / h, x0, y0};
+        item.box = {static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
+                    static_cast<int>(std::max(x0, x1)), static_cast<int>(std::max(y0, y1))};
+        item.onPixels = true;
+    } else {
+        item.box = reach(item.toWindow, w, h);
+    }
+    items_.push_back(item);
+}
+
+void SceneDrawer::listParticles(const Emitter& emitter, const Affine& m) {
     if (!dot_) return;
-    if (surveying_ && emitter.particles().empty()) return;
     const EmitterDef& d = emitter.def();
     const float opacity = static_cast<float>(emitter.opacity()) / 255.0f;
     // Round dots: only the emitter's scale matters, not its turn.
     const float scale = std::sqrt(m.a * m.a + m.b * m.b);
+    const float n = static_cast<float>(dot_->w);
     for (const Particle& p : emitter.particles()) {
         const float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1.0f;
         const float size = (d.sizeStart + (d.sizeEnd - d.sizeStart) * t) * scale;
         if (!(size > 0)) continue;
-        const SDL_FPoint centre = toWindow(m, p.pos);
+        const Vec2 centre = fit_.toWindow(m.apply(p.pos));
         const float w = size * fit_.scaleX(), h = size * fit_.scaleY();
-        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        if (surveying_) {
-            // Live particles change every frame: their whole area is drawn again.
-            mark(&emitter, dot_, frame_ & 0xffffffffu, SDL_Color{}, dst);
-            continue;
-        }
-        SDL_SetTextureColorMod(dot_, mix(d.colorStart[0], d.colorEnd[0], t), mix(d.colorStart[1], d.colorEnd[1], t),
-                               mix(d.colorStart[2], d.colorEnd[2], t));
-        SDL_SetTextureAlphaMod(dot_, static_cast<Uint8>(std::lround(mix(d.colorStart[3], d.colorEnd[3], t) * opacity)));
-        SDL_RenderCopyF(renderer_, dot_, nullptr, &dst);
+        const Affine toWindow{w / n, 0, 0, h / n, centre.x - w / 2, centre.y - h / 2};
+        const Color colour{mix(d.colorStart[0], d.colorEnd[0], t), mix(d.colorStart[1], d.colorEnd[1], t),
+                           mix(d.colorStart[2], d.colorEnd[2], t)};
+        const auto alpha = static_cast<std::uint8_t>(std::lround(mix(d.colorStart[3], d.colorEnd[3], t) * opacity));
+        // Live particles change every frame: their whole area is drawn again.
+        items_.push_back({&emitter, dot_.get(), toWindow, reach(toWindow, n, n), colour, alpha, false, true,
+                          static_cast<std::uint32_t>(frame_)});
     }
 }
 
-SDL_Texture* SceneDrawer::labelTexture(const TextLabel& label) {
+// --- what changed ---
+
+// This frame's list against the last one, a node's items at a time (an emitter's particles
+// come and go): a node that looks otherwise is drawn again where it was and where it is.
+// A fade darkens the whole frame, and the frame after it has none: both are drawn whole.
+void SceneDrawer::findChangedAreas() {
+    areas_.clear();
+    bool all = !incremental_ || !drawnBefore_ || fade_ > 0 || fading_ || lastFade_ > 0 || lastFading_;
+    const size_t n = items_.size(), m = lastItems_.size();
+    for (size_t i = 0, j = 0; !all && (i < n || j < m);) {
+        if (i >= n || j >= m || items_[i].who != lastItems_[j].who) {
+            all = true;  // nodes added, removed or reordered
+            break;
+        }
+        const void* who = items_[i].who;
+        PixelBox now, was;
+        size_t i2 = i, j2 = j;
+        for (; i2 < n && items_[i2].who == who; ++i2) now = now.join(items_[i2].box);
+        for (; j2 < m && lastItems_[j2].who == who; ++j2) was = was.join(lastItems_[j2].box);
+        bool same = i2 - i == j2 - j;
+        for (size_t k = 0; same && k < i2 - i; ++k) same = items_[i + k].looksLike(lastItems_[j + k]);
+        if (!same) addArea(now.join(was));
+        i = i2, j = j2;
+    }
+    if (all) areas_.assign(1, PixelBox{0, 0, w_, h_});
+}
+
+// Overlapping areas become one; too many become the box around them all.
+void SceneDrawer::addArea(PixelBox box) {
+    box = box.meet({0, 0, w_, h_});
+    if (box.empty()) return;
+    for (size_t k = 0; k < areas_.size();) {
+        if (!areas_[k].touches(box)) {
+            ++k;
+            continue;
+        }
+        box = box.join(areas_[k]);
+        areas_.erase(areas_.begin() + static_cast<std::ptrdiff_t>(k));
+        k = 0;
+    }
+    areas_.push_back(box);
+    if (areas_.size() <= kMostAreas) return;
+    PixelBox all;
+    for (const PixelBox& a : areas_) all = all.join(a);
+    areas_.assign(1, all);
+}
+
+// --- drawing ---
+
+void SceneDrawer::drawWithSprites() {
+#if ENGINE_SOFT_DRAWING
+    if (!shown_ || sprites_->width() != w_ || sprites_->height() != h_) {
+        if (shown_) SDL_DestroyTexture(shown_);
+        sprites_->resize(w_, h_);
+        // The window surface's own layout: showing the frame is a plain copy.
+        shown_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+        if (!shown_) return;
+        SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
+    }
+    for (const PixelBox& a : areas_) {
+        sprites_->draw(items_, a, fade_);
+        const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+        SDL_UpdateTexture(shown_, &r, sprites_->pixels() + static_cast<size_t>(a.y0) * static_cast<size_t>(w_) + a.x0,
+                          sprites_->pitch());
+    }
+    SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+#endif
+}
+
+void SceneDrawer::drawWithGeometry() {
+    const PixelBox whole{0, 0, w_, h_};
+    if (incremental_ && (!canvas_ || !drawnBefore_)) {
+        if (canvas_) SDL_DestroyTexture(canvas_);
+        canvas_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+        if (canvas_) SDL_SetTextureBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        else incremental_ = false;
+        areas_.assign(1, whole);
+    }
+    if (!incremental_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        drawRuns(whole);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, canvas_);
+    for (const PixelBox& a : areas_) {
+        const SDL_Rect clip{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+        drawRuns(a);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+}
+
+// The items that reach `area`, one geometry call per run of them sharing a texture, then the
+// fade's black.
+void SceneDrawer::drawRuns(PixelBox area) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Texture* run = nullptr;
+    const auto flush = [&] {
+        if (run && !indices_.empty())
+            SDL_RenderGeometry(renderer_, run, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
+        vertices_.clear(), indices_.clear();
+    };
+    for (const DrawItem& item : items_) {
+        if (item.box.meet(area).empty() || !item.image || !item.image->texture) continue;
+        SDL_Texture* texture = item.image->texture;
+        if (texture != run) {
+            flush();
+            run = texture;
+            SDL_SetTextureColorMod(run, 255, 255, 255);
+            SDL_SetTextureAlphaMod(run, 255);
+        }
+        const float w = static_cast<float>(item.image->w), h = static_cast<float>(item.image->h);
+        const SDL_Color c{item.tint.r, item.tint.g, item.tint.b, item.alpha};
+        const int first = static_cast<int>(vertices_.size());
+        const Vec2 corner[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 p = item.toWindow.apply(corner[k]);
+            vertices_.push_back({{p.x, p.y}, c, uv[k]});
+        }
+        for (int k : kQuad) indices_.push_back(first + k);
+    }
+    flush();
+    if (fade_ > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(fade_));
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+}
+
+// --- labels ---
+
+const LoadedImage* SceneDrawer::labelImage(const TextLabel& label) {
     LabelEntry& e = labels_[&label];
     e.lastUsed = frame_;
     const TextStyle& s = label.style();
     // The address of a freed label may come back: the text and font tell the entries apart.
     const bool current = e.revision == label.revision() && e.text == label.text() && e.font == s.font && e.size == s.size;
-    if (current && (e.texture || label.text().empty())) return e.texture;
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (current && (e.image || label.text().empty())) return e.image.get();
     e = {label.revision(), label.text(), s.font, s.size, nullptr, frame_};
     TTF_Font* font = fonts_.font(s.font, s.size);
     if (!font || label.text().empty()) return nullptr;
@@ -294,20 +355,15 @@ SDL_Texture* SceneDrawer::labelTexture(const TextLabel& label) {
     // Rendered white; the label's tint gives its colour.
     SDL_Surface* surface = TTF_RenderUTF8_Blended(font, label.text().c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
-    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.image = LoadedImage::make(renderer_, surface, false);
     SDL_FreeSurface(surface);
-    if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    return e.texture;
+    return e.image.get();
 }
 
 void SceneDrawer::forgetUnusedLabels() {
     for (auto it = labels_.begin(); it != labels_.end();) {
-        if (frame_ - it->second.lastUsed <= kLabelKeepFrames) {
-            ++it;
-            continue;
-        }
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        it = labels_.erase(it);
+        if (frame_ - it->second.lastUsed <= kLabelKeepFrames) ++it;
+        else it = labels_.erase(it);
     }
 }
 

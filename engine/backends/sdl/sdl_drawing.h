@@ -1,21 +1,32 @@
-// Draws what the engine shows onto an SDL renderer: the covered scene under a pushed one,
-// the shown scene, then the fade's black.
+// Draws what the engine shows into an SDL window: the covered scene under a pushed one, the
+// shown scene, then the fade's black.
 //
 // Each node draws its children of negative z first, then itself, then the others; an
 // invisible node hides its subtree. A node's own opacity and tint modulate only its own
-// picture. Turned quads go through SDL_RenderGeometry, others are stretched copies, so scale
-// and rotation are exact; the design space is stretched to the output along x and y separately.
+// picture. Pictures are sampled linearly and blended source-over, in draw order; turned ones
+// exactly through their transform, the others stretched to whole pixels so that pictures
+// that meet leave no seam. The design space is stretched to the output along x and y
+// separately.
+//
+// A frame is first listed (one item per picture, text and particle), then drawn: on SDL's
+// software renderer by the sprite drawer on the CPU's cores, uploaded as one texture;
+// otherwise through the renderer's geometry, one call per run of items sharing a texture.
+// With the kept frame on, only the areas where this frame's list differs from the last one
+// are drawn again; a fade, the frame after it, a new size or a change of layout draws all.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "draw_item.h"
 #include "engine/engine.h"
 #include "exact_fit.h"
+#include "loaded_image.h"
 #include "sdl_fonts.h"
 
 namespace eng {
@@ -26,6 +37,8 @@ struct Texture;
 
 namespace eng::sdl {
 
+class SpriteDrawer;
+
 class SceneDrawer {
 public:
     SceneDrawer(SDL_Renderer* renderer, FontBook& fonts);
@@ -33,59 +46,65 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-    // Clears the output and draws one frame of `engine`.
+    // Draws one frame of `engine` to the renderer's output.
     void draw(const Engine& engine);
-    // Keeps the last frame and draws again only where it changed (what moved, turned, faded
-    // or changed its picture or text), then copies the whole frame out. Costs a copy of the
-    // frame, saves drawing the still parts of the screen: an idle menu costs little.
+    // Keeps the last frame and draws again only where it changed: an idle menu costs little.
     void setIncremental(bool on) { incremental_ = on; }
-    // Times a label's text was turned into a texture (it should be once per change of text).
+    // Times a label's text was turned into a picture (it should be once per change of text).
     long labelRenders() const { return labelRenders_; }
+    // Whether the sprite drawer draws the frames (else the renderer's geometry).
+    bool software() const { return sprites_ != nullptr; }
+    // Window pixels drawn in the last frame (all of them unless the kept frame saved some).
+    long drawnPixels() const { return drawnPixels_; }
 
 private:
     struct LabelEntry {
         std::uint32_t revision = 0;
         std::string text, font;
         float size = 0;
-        SDL_Texture* texture = nullptr;
+        std::unique_ptr<LoadedImage> image;
         long lastUsed = 0;
     };
 
-    // One draw call as the frame sees it, to tell what changed since the last frame.
-    struct Mark {
-        const void* what = nullptr;
-        const void* texture = nullptr;
-        std::uint32_t extra = 0;  // a label's text revision, an emitter's particle count
-        std::uint32_t colour = 0;
-        SDL_FRect box{};
-    };
-    void drawScenes(const Engine& engine);
-    void drawChanged(const Engine& engine);
-    void mark(const void* what, const void* texture, std::uint32_t extra, SDL_Color c, SDL_FRect box);
-    void drawNode(const Node& node, const Affine& parent);
-    void drawSelf(const Node& node, const Affine& m);
-    void drawTexture(const Texture& t, const Affine& m, Color tint, int opacity);
-    void drawQuad(SDL_Texture* texture, Size size, const Affine& m, Color tint, int opacity);
-    void drawParticles(const Emitter& emitter, const Affine& m);
-    SDL_Texture* labelTexture(const TextLabel& label);
+    void list(const Engine& engine);
+    void listNode(const Node& node, const Affine& parent);
+    void listSelf(const Node& node, const Affine& m);
+    void listPicture(const Node& node, const LoadedImage* image, Size size, const Affine& m, Color tint, int opacity,
+                     bool colourOnly, std::uint32_t extra = 0);
+    void listParticles(const Emitter& emitter, const Affine& m);
+    void findChangedAreas();
+    void addArea(PixelBox box);
+    void drawWithSprites();
+    void drawWithGeometry();
+    void drawRuns(PixelBox area);
+    const LoadedImage* labelImage(const TextLabel& label);
     void forgetUnusedLabels();
-    SDL_FPoint toWindow(const Affine& m, Vec2 p) const;
 
     SDL_Renderer* renderer_;
     FontBook& fonts_;
     ExactFit fit_;
-    SDL_Texture* placeholder_ = nullptr;
-    SDL_Texture* dot_ = nullptr;
+    int w_ = 0, h_ = 0;
+    std::unique_ptr<LoadedImage> placeholder_, dot_;
     std::unordered_map<const TextLabel*, LabelEntry> labels_;
     long frame_ = 0;
     long labelRenders_ = 0;
+    long drawnPixels_ = 0;
     bool incremental_ = false;
-    bool surveying_ = false;
-    bool lastFaded_ = false;
+
+    // This frame and the last one, as lists; the areas to draw again.
+    std::vector<DrawItem> items_, lastItems_;
+    int fade_ = 0, lastFade_ = 0;
+    bool lastFading_ = false, fading_ = false;
+    bool drawnBefore_ = false;
+    std::vector<PixelBox> areas_;
+
+    // The software path: the frame drawn on the CPU and the texture it is shown through.
+    std::unique_ptr<SpriteDrawer> sprites_;
+    SDL_Texture* shown_ = nullptr;
+    // The geometry path: the kept frame as a target texture, and one run's vertices.
     SDL_Texture* canvas_ = nullptr;
-    int canvasW_ = 0, canvasH_ = 0;
-    std::vector<Mark> marks_, lastMarks_;
-    const Node* current_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 }  // namespace eng::sdl

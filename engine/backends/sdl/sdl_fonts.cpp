@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../../warnings.h"
+#include "engine/warnings.h"
 
 namespace eng::sdl {
 
@@ -91,9 +91,9 @@ TTF_Font* FontBook::font(const std::string& name, float size) {
 
 Size SdlTextMeasurer::measure(const TextStyle& style, const std::string& text) {
     TTF_Font* f = fonts_.font(style.font, style.size);
-    if (!f) return TextMeasurer::measure(style, text);
+    if (!f) return estimateTextSize(style, text);
     int w = 0, h = 0;
-    if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return TextMeasurer::measure(style, text);
+    if (!text.empty() && TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return estimateTextSize(style, text);
     if (text.empty()) h = TTF_FontHeight(f);
     return {static_cast<float>(w), static_cast<float>(h)};
 }

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "loaded_image.h"
+
 namespace eng::sdl {
 
 bool SdlImageLoader::load(const std::string& path, Texture& out) {
@@ -9,23 +11,17 @@ bool SdlImageLoader::load(const std::string& path, Texture& out) {
     if (!loaded) return false;
     Uint32 key = 0;
     const bool opaque = loaded->format->Amask == 0 && !loaded->format->palette && SDL_GetColorKey(loaded, &key) != 0;
-    // One pixel format for every picture: SDL's software triangle drawing misreads 24-bit ones.
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    auto image = LoadedImage::make(renderer_, loaded, opaque);
     SDL_FreeSurface(loaded);
-    if (!surface) return false;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    const Size size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    SDL_FreeSurface(surface);
-    if (!texture) return false;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    out.size = size;
-    out.handle = texture;
+    if (!image) return false;
+    out.size = {static_cast<float>(image->w), static_cast<float>(image->h)};
     out.opaque = opaque;
+    out.handle = image.release();
     return true;
 }
 
 void SdlImageLoader::release(Texture& t) {
-    if (t.handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(t.handle));
+    delete static_cast<LoadedImage*>(t.handle);
     t.handle = nullptr;
 }
 

@@ -10,7 +10,8 @@ namespace eng::sdl {
 class SdlImageLoader : public ImageLoader {
 public:
     explicit SdlImageLoader(SDL_Renderer* renderer) : renderer_(renderer) {}
-    // Fills the size and an SDL_Texture handle; false when the file is not a readable picture.
+    // Fills the size and a LoadedImage handle (drawn the way the renderer draws); false when
+    // the file is not a readable picture.
     bool load(const std::string& path, Texture& out) override;
     void release(Texture& t) override;
 

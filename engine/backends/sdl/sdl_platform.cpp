@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "../../warnings.h"
+#include "engine/warnings.h"
 
 namespace eng::sdl {
 

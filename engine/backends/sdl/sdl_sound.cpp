@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../../warnings.h"
+#include "engine/warnings.h"
 
 namespace eng::sdl {
 

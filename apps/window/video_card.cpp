@@ -6,18 +6,18 @@
 
 #include "panel_painter.h"
 
-namespace eng::sdl {
+namespace window {
 
 namespace {
 
 constexpr double kTimeEpsilon = 1e-6;
-constexpr Rect kScreen{228, 170, 640, 360};
-constexpr Rect kProgress{228, 130, 640, 16};
-constexpr Color kNight{18, 22, 40};
-constexpr Color kSky{110, 180, 235};
-constexpr Color kGrass{90, 170, 80};
-constexpr Color kSun{250, 210, 70};
-constexpr Color kBall{235, 90, 80};
+constexpr eng::Rect kScreen{228, 170, 640, 360};
+constexpr eng::Rect kProgress{228, 130, 640, 16};
+constexpr eng::Color kNight{18, 22, 40};
+constexpr eng::Color kSky{110, 180, 235};
+constexpr eng::Color kGrass{90, 170, 80};
+constexpr eng::Color kSun{250, 210, 70};
+constexpr eng::Color kBall{235, 90, 80};
 
 }  // namespace
 
@@ -59,10 +59,10 @@ void VideoCard::draw(PanelPainter& painter) const {
     painter.fill(kProgress, {60, 64, 90});
     painter.fill({kProgress.x, kProgress.y, kProgress.w * static_cast<float>(t), kProgress.h}, kSun);
     const int left = std::max(0, static_cast<int>(std::ceil(kLength - elapsed_ - kTimeEpsilon)));
-    painter.text("Watch to the end for 100 coins: " + std::to_string(left) + " s", {548, 585}, 34, kWhite);
+    painter.text("Watch to the end for 100 coins: " + std::to_string(left) + " s", {548, 585}, 34, eng::kWhite);
 
     painter.fill(kSkipBox, {90, 96, 130}, pressed() == 0 ? 160 : 255);
-    painter.text("Skip", {kSkipBox.x + kSkipBox.w / 2, kSkipBox.y + kSkipBox.h / 2}, 48, kWhite);
+    painter.text("Skip", {kSkipBox.x + kSkipBox.w / 2, kSkipBox.y + kSkipBox.h / 2}, 48, eng::kWhite);
 }
 
-}  // namespace eng::sdl
+}  // namespace window

@@ -6,7 +6,7 @@
 
 #include "engine/geometry.h"
 
-namespace eng::sdl {
+namespace window {
 
 class PanelPainter;
 
@@ -44,8 +44,8 @@ public:
     // The back key.
     virtual void back() = 0;
 
-    void touchDown(Vec2 p) { pressed_ = up_ ? buttonAt(p) : -1; }
-    void touchUp(Vec2 p) {
+    void touchDown(eng::Vec2 p) { pressed_ = up_ ? buttonAt(p) : -1; }
+    void touchUp(eng::Vec2 p) {
         const int b = pressed_;
         pressed_ = -1;
         if (up_ && b >= 0 && b == buttonAt(p)) pressButton(b);
@@ -53,7 +53,7 @@ public:
 
 protected:
     // The button under `p`, or -1.
-    virtual int buttonAt(Vec2 p) const = 0;
+    virtual int buttonAt(eng::Vec2 p) const = 0;
     virtual void pressButton(int button) = 0;
     int pressed() const { return pressed_; }
     void open() {
@@ -75,4 +75,4 @@ private:
     int pressed_ = -1;
 };
 
-}  // namespace eng::sdl
+}  // namespace window

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace eng::sdl {
+namespace window {
 
 namespace {
 
@@ -14,35 +14,36 @@ constexpr size_t kMostTexts = 64;
 
 }  // namespace
 
-PanelPainter::PanelPainter(SDL_Renderer* renderer, FontBook& fonts) : renderer_(renderer), fonts_(fonts) {}
+PanelPainter::PanelPainter(SDL_Renderer* renderer, eng::sdl::FontBook& fonts) : renderer_(renderer), fonts_(fonts) {}
 
 PanelPainter::~PanelPainter() {
     for (auto& [key, t] : texts_)
         if (t) SDL_DestroyTexture(t);
 }
 
+// The viewport: the whole output, or the game's area when the window keeps its shape.
 void PanelPainter::begin() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    fit_ = {static_cast<float>(w), static_cast<float>(h)};
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    fit_ = {static_cast<float>(view.w), static_cast<float>(view.h)};
 }
 
-SDL_FRect PanelPainter::toWindow(Rect box) const {
-    const Vec2 topLeft = fit_.toWindow({box.x, box.y + box.h});
+SDL_FRect PanelPainter::toWindow(eng::Rect box) const {
+    const eng::Vec2 topLeft = fit_.toWindow({box.x, box.y + box.h});
     return {std::round(topLeft.x), std::round(topLeft.y), std::round(box.w * fit_.scaleX()),
             std::round(box.h * fit_.scaleY())};
 }
 
-void PanelPainter::fill(Rect box, Color colour, int alpha) {
+void PanelPainter::fill(eng::Rect box, eng::Color colour, int alpha) {
     const SDL_FRect r = toWindow(box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, static_cast<Uint8>(std::clamp(alpha, 0, 255)));
     SDL_RenderFillRectF(renderer_, &r);
 }
 
-void PanelPainter::fillAll(Color colour, int alpha) { fill({0, 0, kDesignSize.w, kDesignSize.h}, colour, alpha); }
+void PanelPainter::fillAll(eng::Color colour, int alpha) { fill({0, 0, eng::kDesignSize.w, eng::kDesignSize.h}, colour, alpha); }
 
-SDL_Texture* PanelPainter::textTexture(const std::string& s, int pixels, Color colour) {
+SDL_Texture* PanelPainter::textTexture(const std::string& s, int pixels, eng::Color colour) {
     const std::string key = s + '\x1f' + std::to_string(pixels) + '\x1f' + std::to_string(colour.r) + ',' +
                             std::to_string(colour.g) + ',' + std::to_string(colour.b);
     if (auto it = texts_.find(key); it != texts_.end()) return it->second;
@@ -63,7 +64,7 @@ SDL_Texture* PanelPainter::textTexture(const std::string& s, int pixels, Color c
     return texture;
 }
 
-void PanelPainter::text(const std::string& s, Vec2 centre, float size, Color colour) {
+void PanelPainter::text(const std::string& s, eng::Vec2 centre, float size, eng::Color colour) {
     if (s.empty() || fit_.width <= 0 || fit_.height <= 0) return;
     // Rendered at the output's scale, so text stays sharp in a large window.
     const int pixels = std::max(1, static_cast<int>(std::lround(size * fit_.scaleY())));
@@ -73,10 +74,10 @@ void PanelPainter::text(const std::string& s, Vec2 centre, float size, Color col
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     // Kept to the font's height: only the width follows the window's other axis.
     const float width = static_cast<float>(w) * fit_.scaleX() / fit_.scaleY();
-    const Vec2 c = fit_.toWindow(centre);
+    const eng::Vec2 c = fit_.toWindow(centre);
     const SDL_FRect dst{std::round(c.x - width / 2), std::round(c.y - static_cast<float>(h) / 2), std::round(width),
                         static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, t, nullptr, &dst);
 }
 
-}  // namespace eng::sdl
+}  // namespace window

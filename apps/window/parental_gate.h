@@ -12,7 +12,7 @@
 #include "engine/platform.h"
 #include "panel.h"
 
-namespace eng::sdl {
+namespace window {
 
 struct GateQuestion {
     int a = 0;
@@ -22,31 +22,31 @@ struct GateQuestion {
     friend bool operator==(const GateQuestion&, const GateQuestion&) = default;
 };
 
-class ParentalGate : public Platform, public Panel {
+class ParentalGate : public eng::Platform, public Panel {
 public:
     static constexpr double kPatience = 10.0;
 
     // `opener` opens the links that pass; `seed` chooses the questions.
-    ParentalGate(Cover& cover, Platform& opener, std::uint32_t seed);
+    ParentalGate(Cover& cover, eng::Platform& opener, std::uint32_t seed);
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     // A link asked for while the panel is up is dropped: the first one waits for its answer.
     void openUrl(const std::string& url) override;
 
     const GateQuestion& question() const { return question_; }
-    static Rect answerBox(int index);
+    static eng::Rect answerBox(int index);
 
     void advance(double dt) override;
     void draw(PanelPainter& painter) const override;
     void back() override { close(); }
 
 private:
-    int buttonAt(Vec2 p) const override;
+    int buttonAt(eng::Vec2 p) const override;
     void pressButton(int button) override;
     GateQuestion newQuestion();
     int pick(int below) { return static_cast<int>(random_() % static_cast<std::uint32_t>(below)); }
 
-    Platform& opener_;
+    eng::Platform& opener_;
     std::mt19937 random_;
     bool enabled_ = true;
     GateQuestion question_;
@@ -54,4 +54,4 @@ private:
     double elapsed_ = 0;
 };
 
-}  // namespace eng::sdl
+}  // namespace window

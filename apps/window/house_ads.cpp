@@ -4,14 +4,14 @@
 
 #include "panel_painter.h"
 
-namespace eng::sdl {
+namespace window {
 
 namespace {
 
 // Seconds are counted in frames of 1/60 s; this absorbs their rounding.
 constexpr double kTimeEpsilon = 1e-6;
 
-Color lighter(Color c) {
+eng::Color lighter(eng::Color c) {
     auto up = [](std::uint8_t v) { return static_cast<std::uint8_t>(v + (255 - v) / 2); };
     return {up(c.r), up(c.g), up(c.b)};
 }
@@ -62,13 +62,13 @@ void HouseAds::advance(double dt) {
 void HouseAds::draw(PanelPainter& painter) const {
     if (!isUp()) return;
     const HouseGame game = games_.empty() ? HouseGame{"Furbish", "", {70, 110, 200}} : games_[(shows_ - 1) % games_.size()];
-    const Color ink = kWhite;
+    const eng::Color ink = eng::kWhite;
     painter.fillAll(game.colour);
-    painter.fill({40, 560, 84, 44}, kBlack, 90);
+    painter.fill({40, 560, 84, 44}, eng::kBlack, 90);
     painter.text("Ad", {82, 582}, 26, ink);
 
     // The game's icon: its initial on a lighter tile with a shadow.
-    painter.fill({152, 188, 260, 260}, kBlack, 70);
+    painter.fill({152, 188, 260, 260}, eng::kBlack, 70);
     painter.fill({140, 200, 260, 260}, lighter(game.colour));
     painter.text(std::string(1, game.title[0]), {270, 330}, 170, game.colour);
 
@@ -77,8 +77,8 @@ void HouseAds::draw(PanelPainter& painter) const {
     painter.text("A new game from the makers of Furbish", {740, 230}, 22, lighter(game.colour));
 
     const bool down = pressed() == 0;
-    painter.fill(kCloseBox, kBlack, down ? 160 : 110);
+    painter.fill(kCloseBox, eng::kBlack, down ? 160 : 110);
     painter.text("\u00d7", {kCloseBox.x + kCloseBox.w / 2, kCloseBox.y + kCloseBox.h / 2 + 6}, 120, ink);
 }
 
-}  // namespace eng::sdl
+}  // namespace window

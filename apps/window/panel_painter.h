@@ -9,10 +9,10 @@
 #include <unordered_map>
 
 #include "engine/geometry.h"
-#include "exact_fit.h"
-#include "sdl_fonts.h"
+#include "engine/backends/sdl/exact_fit.h"
+#include "engine/backends/sdl/sdl_fonts.h"
 
-namespace eng::sdl {
+namespace window {
 
 // The font of the panels: a system font name, found through the data folder's font map or
 // the fallback font.
@@ -20,26 +20,26 @@ inline constexpr const char* kPanelFont = "Arial";
 
 class PanelPainter {
 public:
-    PanelPainter(SDL_Renderer* renderer, FontBook& fonts);
+    PanelPainter(SDL_Renderer* renderer, eng::sdl::FontBook& fonts);
     ~PanelPainter();
     PanelPainter(const PanelPainter&) = delete;
     PanelPainter& operator=(const PanelPainter&) = delete;
 
     // Takes the output's size; called before each frame's panels.
     void begin();
-    void fill(Rect box, Color colour, int alpha = 255);
-    void fillAll(Color colour, int alpha = 255);
+    void fill(eng::Rect box, eng::Color colour, int alpha = 255);
+    void fillAll(eng::Color colour, int alpha = 255);
     // Text of `size` points centred on `centre`.
-    void text(const std::string& s, Vec2 centre, float size, Color colour);
+    void text(const std::string& s, eng::Vec2 centre, float size, eng::Color colour);
 
 private:
-    SDL_FRect toWindow(Rect box) const;
-    SDL_Texture* textTexture(const std::string& s, int pixels, Color colour);
+    SDL_FRect toWindow(eng::Rect box) const;
+    SDL_Texture* textTexture(const std::string& s, int pixels, eng::Color colour);
 
     SDL_Renderer* renderer_;
-    FontBook& fonts_;
-    ExactFit fit_;
+    eng::sdl::FontBook& fonts_;
+    eng::sdl::ExactFit fit_;
     std::unordered_map<std::string, SDL_Texture*> texts_;
 };
 
-}  // namespace eng::sdl
+}  // namespace window

@@ -10,12 +10,12 @@
 #include "engine/platform.h"
 #include "panel.h"
 
-namespace eng::sdl {
+namespace window {
 
-class VideoCard : public VideoSource, public Panel {
+class VideoCard : public eng::VideoSource, public Panel {
 public:
     static constexpr double kLength = 5.0;
-    static constexpr Rect kSkipBox{836, 20, 240, 128};
+    static constexpr eng::Rect kSkipBox{836, 20, 240, 128};
 
     explicit VideoCard(Cover& cover) : Panel(cover) {}
 
@@ -27,7 +27,7 @@ public:
     void back() override { finish("skipped"); }
 
 private:
-    int buttonAt(Vec2 p) const override { return kSkipBox.contains(p) ? 0 : -1; }
+    int buttonAt(eng::Vec2 p) const override { return kSkipBox.contains(p) ? 0 : -1; }
     void pressButton(int) override { finish("skipped"); }
     void finish(const char* response);
 
@@ -35,4 +35,4 @@ private:
     std::vector<std::function<void(const Result&)>> waiting_;
 };
 
-}  // namespace eng::sdl
+}  // namespace window

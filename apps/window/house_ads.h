@@ -11,17 +11,17 @@
 #include "engine/platform.h"
 #include "panel.h"
 
-namespace eng::sdl {
+namespace window {
 
 struct HouseGame {
     const char* title;
     const char* tagline;
-    Color colour;
+    eng::Color colour;
 };
 
-class HouseAds : public AdPlugin, public Panel {
+class HouseAds : public eng::AdPlugin, public Panel {
 public:
-    static constexpr Rect kCloseBox{948, 492, 128, 128};
+    static constexpr eng::Rect kCloseBox{948, 492, 128, 128};
 
     HouseAds(Cover& cover, std::vector<HouseGame> games, double loadDelay);
 
@@ -46,7 +46,7 @@ private:
         enum class Forced { None, Loaded, Empty } forced = Forced::None;
     };
 
-    int buttonAt(Vec2 p) const override { return kCloseBox.contains(p) ? 0 : -1; }
+    int buttonAt(eng::Vec2 p) const override { return kCloseBox.contains(p) ? 0 : -1; }
     void pressButton(int) override { close(); }
 
     std::vector<HouseGame> games_;
@@ -56,4 +56,4 @@ private:
     size_t shows_ = 0;  // the card shows the games in turn
 };
 
-}  // namespace eng::sdl
+}  // namespace window

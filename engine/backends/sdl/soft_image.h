@@ -1,0 +1,35 @@
+// A picture for the sprite drawer: premultiplied 32-bit pixels in the window's layout
+// (alpha, red, green, blue), made once at load, with one pixman view of them for each band
+// of the frame so that bands drawn at once never share an image's state.
+#pragma once
+
+#include <SDL.h>
+#include <pixman.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace eng::sdl {
+
+// The most bands a frame is cut into.
+inline constexpr int kMaxBands = 16;
+
+class SoftImage {
+public:
+    // From a surface of any format; null when it cannot be converted.
+    static std::unique_ptr<SoftImage> from(SDL_Surface* surface, bool nearest);
+    ~SoftImage();
+    SoftImage(const SoftImage&) = delete;
+    SoftImage& operator=(const SoftImage&) = delete;
+
+    pixman_image_t* view(int band) const { return views_[static_cast<size_t>(band)]; }
+
+private:
+    SoftImage() = default;
+    std::vector<std::uint32_t> pixels_;
+    std::array<pixman_image_t*, kMaxBands> views_{};
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,133 @@
+#include "sprite_drawer.h"
+
+#include <cmath>
+
+#include "loaded_image.h"
+
+namespace eng::sdl {
+
+namespace {
+
+// Bands thinner than this cost more in hand-over than they save.
+constexpr int kLeastBandRows = 8;
+
+std::uint32_t premultiplied(Color c, int alpha) {
+    const auto scale = [alpha](int v) { return static_cast<std::uint32_t>((v * alpha + 127) / 255); };
+    return static_cast<std::uint32_t>(alpha) << 24 | scale(c.r) << 16 | scale(c.g) << 8 | scale(c.b);
+}
+
+pixman_image_t* onePixel(pixman_format_code_t format, std::uint32_t* pixel) {
+    pixman_image_t* image = pixman_image_create_bits(format, 1, 1, pixel, 4);
+    pixman_image_set_repeat(image, PIXMAN_REPEAT_NORMAL);
+    return image;
+}
+
+// The window-to-picture transform pixman samples through (the inverse of `m`).
+bool toPicture(const Affine& m, pixman_transform_t& out) {
+    const double a = m.a, b = m.b, c = m.c, d = m.d, e = m.tx, f = m.ty;
+    const double det = a * d - b * c;
+    if (!(std::fabs(det) > 1e-12)) return false;
+    const double ia = d / det, ic = -c / det, ib = -b / det, id = a / det;
+    const double ie = -(ia * e + ic * f), jf = -(ib * e + id * f);
+    const double rows[2][3] = {{ia, ic, ie}, {ib, id, jf}};
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 3; ++k) {
+            if (!(std::fabs(rows[r][k]) < 32000)) return false;
+            out.matrix[r][k] = pixman_double_to_fixed(rows[r][k]);
+        }
+    out.matrix[2][0] = out.matrix[2][1] = 0;
+    out.matrix[2][2] = pixman_fixed_1;
+    return true;
+}
+
+}  // namespace
+
+SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMaxBands - 1)) {
+    for (Band& b : bands_) {
+        b.colour = onePixel(PIXMAN_a8r8g8b8, &b.colourPixel);
+        b.alpha = onePixel(PIXMAN_a8, &b.alphaPixel);
+        b.channels = onePixel(PIXMAN_a8r8g8b8, &b.channelsPixel);
+        pixman_image_set_component_alpha(b.channels, 1);
+    }
+}
+
+SpriteDrawer::~SpriteDrawer() {
+    releaseFrames();
+    for (Band& b : bands_)
+        for (pixman_image_t* i : {b.colour, b.alpha, b.channels}) pixman_image_unref(i);
+}
+
+void SpriteDrawer::releaseFrames() {
+    for (Band& b : bands_) {
+        if (b.frame) pixman_image_unref(b.frame);
+        b.frame = nullptr;
+    }
+}
+
+void SpriteDrawer::resize(int w, int h) {
+    if (w == w_ && h == h_) return;
+    releaseFrames();
+    w_ = std::max(w, 0), h_ = std::max(h, 0);
+    pixels_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), 0);
+    for (Band& b : bands_) b.frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels_.data(), w_ * 4);
+}
+
+void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade) {
+    area = area.meet({0, 0, w_, h_});
+    if (area.empty()) return;
+    const int rows = area.y1 - area.y0;
+    const int pieces = std::clamp(rows / kLeastBandRows, 1, pool_.threads() + 1);
+    Job job{this, &items, area, fade, pieces};
+    pool_.run(pieces, &SpriteDrawer::drawPiece, &job);
+}
+
+void SpriteDrawer::drawPiece(void* context, int piece) {
+    const Job& job = *static_cast<const Job*>(context);
+    const int rows = job.area.y1 - job.area.y0;
+    const int y0 = job.area.y0 + rows * piece / job.pieces, y1 = job.area.y0 + rows * (piece + 1) / job.pieces;
+    job.self->drawBand(piece, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade);
+}
+
+void SpriteDrawer::drawBand(int index, const std::vector<DrawItem>& items, PixelBox clip, int fade) {
+    Band& band = bands_[static_cast<size_t>(index)];
+    const int w = clip.x1 - clip.x0, h = clip.y1 - clip.y0;
+    pixman_fill(pixels_.data(), w_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
+    for (const DrawItem& item : items)
+        if (!item.box.meet(clip).empty()) drawItem(band, index, item, clip);
+    if (fade <= 0) return;
+    band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
+    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
+}
+
+void SpriteDrawer::drawItem(Band& band, int index, const DrawItem& item, PixelBox clip) {
+    if (!item.image || !item.image->soft) return;
+    pixman_image_t* picture = item.image->soft->view(index);
+    pixman_transform_t t{};
+    if (!toPicture(item.toWindow, t)) return;
+    pixman_image_set_transform(picture, &t);
+    pixman_image_set_repeat(picture, item.onPixels ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    const PixelBox r = item.box.meet(clip);
+    const int x = r.x0, y = r.y0, w = r.x1 - r.x0, h = r.y1 - r.y0;
+    const auto composite = [&](pixman_op_t op, pixman_image_t* src, pixman_image_t* mask) {
+        pixman_image_composite32(op, src, mask, band.frame, x, y, x, y, x, y, w, h);
+    };
+    band.alphaPixel = item.alpha;
+    pixman_image_t* alpha = item.alpha < 255 ? band.alpha : nullptr;
+    if (item.colourOnly) {
+        // Text and particles: the tint, through the picture's alpha.
+        band.colourPixel = premultiplied(item.tint, item.alpha);
+        return composite(PIXMAN_OP_OVER, band.colour, picture);
+    }
+    if (item.tint == Color{255, 255, 255}) {
+        // A fully shown opaque picture covers its box: copied, not blended (the same pixels).
+        const bool covers = item.image->opaque && item.onPixels && !alpha;
+        return composite(covers ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, picture, alpha);
+    }
+    // Tinted: what lies below is first faded by the picture's alpha, then the picture is
+    // added with each channel scaled by the tint.
+    composite(PIXMAN_OP_OUT_REVERSE, picture, alpha);
+    band.channelsPixel = premultiplied(item.tint, item.alpha);
+    composite(PIXMAN_OP_ADD, picture, band.channels);
+}
+
+}  // namespace eng::sdl

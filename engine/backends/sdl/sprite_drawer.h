@@ -1,0 +1,68 @@
+// Draws a frame's pictures on the CPU, sampling, blending and writing each pixel in one pass:
+// pixman composites every picture through its bilinear affine transform (with its SIMD code)
+// straight into a kept frame of premultiplied pixels in the window's layout. The area to draw
+// is cut into row bands that a small pool of threads draws at once; a band is drawn exactly
+// as it would be in a whole frame, so the bands' seams and the kept frame's redrawn areas
+// never show. Nothing is allocated per frame once the frame has its size.
+#pragma once
+
+#include <pixman.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "band_pool.h"
+#include "draw_item.h"
+#include "soft_image.h"
+
+namespace eng::sdl {
+
+class SpriteDrawer {
+public:
+    // `threads`: helpers besides the caller (at most kMaxBands - 1).
+    explicit SpriteDrawer(int threads);
+    ~SpriteDrawer();
+    SpriteDrawer(const SpriteDrawer&) = delete;
+    SpriteDrawer& operator=(const SpriteDrawer&) = delete;
+
+    // A new size starts a black frame.
+    void resize(int w, int h);
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Clears `area` to black and draws into it, in order, every item that reaches it, then
+    // darkens it by `fade` (0–255).
+    void draw(const std::vector<DrawItem>& items, PixelBox area, int fade);
+    // The frame: rows of `width()` pixels 0x00RRGGBB (the high byte is unused).
+    const std::uint32_t* pixels() const { return pixels_.data(); }
+    int pitch() const { return w_ * 4; }
+
+private:
+    // What one band draws with: its view of the frame, and one-pixel images whose pixel is
+    // set before each use (a colour, an alpha, a colour per channel).
+    struct Band {
+        pixman_image_t* frame = nullptr;
+        std::uint32_t colourPixel = 0, alphaPixel = 0, channelsPixel = 0;
+        pixman_image_t* colour = nullptr;
+        pixman_image_t* alpha = nullptr;
+        pixman_image_t* channels = nullptr;
+    };
+    struct Job {
+        SpriteDrawer* self;
+        const std::vector<DrawItem>* items;
+        PixelBox area;
+        int fade;
+        int pieces;
+    };
+    static void drawPiece(void* job, int piece);
+    void drawBand(int band, const std::vector<DrawItem>& items, PixelBox clip, int fade);
+    void drawItem(Band& band, int index, const DrawItem& item, PixelBox clip);
+    void releaseFrames();
+
+    BandPool pool_;
+    int w_ = 0, h_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    std::array<Band, kMaxBands> bands_{};
+};
+
+}  // namespace eng::sdl
