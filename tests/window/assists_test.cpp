@@ -24,6 +24,7 @@
 #include "assists/photo_camera.h"
 #include "assists/photo_folder.h"
 #include "assists/touch_guard.h"
+#include "assists/window_assists.h"
 #include "engine/backends/headless/quiet_services.h"
 #include "engine/button_menu.h"
 #include "engine/scene_query.h"
@@ -171,6 +172,32 @@ TEST(Photo, IsTheStageFrameWithoutItsInterface) {
         for (int c = 0; c < 3; ++c) differ += photoAt(x, y, c) != frame[static_cast<size_t>((y * 1096 + x) * 3 + c)];
         EXPECT_GT(differ, 0) << file << " is not in the photo";
     }
+}
+
+TEST(HelpingHandDrawn, OverTheKeptFrameAndGoneWithoutATrace) {
+    DressUp d;
+    d.drawer->setIncremental(true);
+    window::WindowAssists assists(d.renderer, *d.fonts, {});
+    auto frame = [&] {
+        d.engine->tick(1.0 / 60);
+        assists.advance(*d.engine, 1.0 / 60, false, false);
+        d.drawer->draw(*d.engine);
+        assists.drawOverGame(*d.engine);
+    };
+    for (int i = 0; i < 200 && !assists.hand().shown(); ++i) frame();
+    ASSERT_TRUE(assists.hand().shown());
+    for (int i = 0; i < 30; ++i) frame();  // pressing the category button
+    const std::vector<Uint8> withHand = readFrame(d.renderer, 1096, 640);
+    // A touch on nothing sends it away; the next frame is the game's alone, as a full redraw.
+    ASSERT_TRUE(assists.letThrough(window::WindowAssists::Phase::Down));
+    assists.letThrough(window::WindowAssists::Phase::Up);
+    frame();
+    EXPECT_FALSE(assists.hand().shown());
+    const std::vector<Uint8> kept = readFrame(d.renderer, 1096, 640);
+    eng::sdl::SceneDrawer fresh(d.renderer, *d.fonts);
+    fresh.draw(*d.engine);
+    EXPECT_EQ(kept, readFrame(d.renderer, 1096, 640));
+    EXPECT_NE(withHand, kept) << "the hand was drawn";
 }
 
 TEST(Photo, IsTakenWhenTheCompletionOverlayComesAndSavedByDateAndAnimal) {
