@@ -90,7 +90,7 @@ TEST(EndToEnd, TheGoatsGameLeavesTheSameTreeAndRecord) {
     game.clear();
     game.script("dump\n");
     const std::string tree = game.captured;
-    ASSERT_NE(tree.find("\"ev\":\"tree\",\"scene\":\"Home\""), std::string::npos) << tree;
+    ASSERT_EQ(game.count(test::Match{"tree", {{"scene", "Home"}}}), 1) << tree;
     EXPECT_EQ(fingerprint(tree), 7120897971575938873ull) << tree;
     EXPECT_EQ(fingerprint(record), 6888921023924822306ull);
 }

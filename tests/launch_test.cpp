@@ -10,23 +10,25 @@ namespace {
 TEST(Launch, InitialisesAdsRunsTheSplashAndHandsOverAtOneAndAHalfSeconds) {
     test::Game g;
     g.script("wait 3\n");
-    ASSERT_GE(g.captured.size(), 1u);
-    const auto first = g.captured.substr(0, g.captured.find('\n'));
-    EXPECT_EQ(first, R"({"t":0.000,"ev":"ad","op":"init"})");
-    EXPECT_EQ(g.count({R"("t":0.000,"ev":"scene","op":"run","scene":"SplashScene")"}), 1);
-    EXPECT_EQ(g.count({R"("t":1.500,"ev":"command","text":"showSlot1")"}), 1);
-    EXPECT_EQ(g.count({R"("t":1.500,"ev":"scene","op":"replace","scene":"Home","fade":0.8)"}), 1);
-    const auto cmd = g.captured.find("showSlot1"), scene = g.captured.find("\"replace\"");
-    EXPECT_LT(cmd, scene);
+    const auto all = g.events();
+    ASSERT_GE(all.size(), 1u);
+    EXPECT_EQ(all[0].ev, "ad");
+    EXPECT_EQ(all[0]["t"], "0.000");
+    EXPECT_EQ(all[0]["op"], "init");
+    EXPECT_EQ(all[0].fields.size(), 3u);
+    EXPECT_EQ(g.count(test::Match{"scene", {{"t", "0.000"}, {"op", "run"}, {"scene", "SplashScene"}}}), 1);
+    EXPECT_EQ(g.count(test::Match{"command", {{"t", "1.500"}, {"text", "showSlot1"}}}), 1);
+    EXPECT_EQ(g.count(test::Match{"scene", {{"t", "1.500"}, {"op", "replace"}, {"scene", "Home"}, {"fade", "0.8"}}}), 1);
+    EXPECT_LT(g.indexOf(test::command("showSlot1")), g.indexOf(test::sceneChange("replace")));
 }
 
 TEST(Launch, BackgroundFreezesTheSplashWait) {
     test::Game g;
     g.script("wait 1\nbackground\nwait 5\nforeground\nwait 1\n");
-    EXPECT_EQ(g.count({R"("t":1.000,"ev":"frame-loop","running":false)"}), 1);
-    EXPECT_EQ(g.count({R"("t":6.000,"ev":"frame-loop","running":true)"}), 1);
-    EXPECT_DOUBLE_EQ(g.timeOf({"\"replace\"", "Home"}), 6.5);
-    EXPECT_DOUBLE_EQ(g.timeOf({"showSlot1"}), 6.5);
+    EXPECT_EQ(g.count(test::Match{"frame-loop", {{"t", "1.000"}, {"running", "false"}}}), 1);
+    EXPECT_EQ(g.count(test::Match{"frame-loop", {{"t", "6.000"}, {"running", "true"}}}), 1);
+    EXPECT_DOUBLE_EQ(g.timeOf(test::sceneChange("replace", "Home")), 6.5);
+    EXPECT_DOUBLE_EQ(g.timeOf(test::command("showSlot1")), 6.5);
 }
 
 TEST(Launch, EveryRunStartsWithMusicOnAndTouchesDoNotSkipTheSplash) {
@@ -34,7 +36,7 @@ TEST(Launch, EveryRunStartsWithMusicOnAndTouchesDoNotSkipTheSplash) {
     test::Game g;
     EXPECT_EQ(getMusicState(), 1);
     g.script("down 548 320\nup 548 320\nback\nwait 1\n");
-    EXPECT_EQ(g.count({"\"replace\""}), 0);
+    EXPECT_EQ(g.count(test::sceneChange("replace")), 0);
 }
 
 TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
@@ -68,10 +70,10 @@ TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
 TEST(Script, GetSetAndDump) {
     test::Game g;
     g.script("set coin int 25\nget coin int\nget Video_Watched bool\nwait 2.4\ndump\n");
-    EXPECT_EQ(g.count({R"("ev":"value","key":"coin","value":25)"}), 1);
-    EXPECT_EQ(g.count({R"("ev":"value","key":"Video_Watched","value":false)"}), 1);
-    EXPECT_EQ(g.count({"\"ev\":\"set\""}), 0);  // a script's write is not the game's
-    EXPECT_EQ(g.count({R"("ev":"tree","scene":"Home")"}), 1);
+    EXPECT_EQ(g.count(test::Match{"value", {{"key", "coin"}, {"value", "25"}}}), 1);
+    EXPECT_EQ(g.count(test::Match{"value", {{"key", "Video_Watched"}, {"value", "false"}}}), 1);
+    EXPECT_EQ(g.count(test::Match{"set"}), 0);  // a script's write is not the game's
+    EXPECT_EQ(g.count(test::Match{"tree", {{"scene", "Home"}}}), 1);
 }
 
 TEST(Script, VideoWithoutTheRewardSceneIsAnError) {

@@ -25,21 +25,35 @@ int Game::script(const std::string& text) {
     return status;
 }
 
-std::vector<std::string> Game::events(std::initializer_list<std::string> fragments) const {
-    std::vector<std::string> out;
-    std::istringstream in(captured);
-    for (std::string line; std::getline(in, line);) {
-        bool all = true;
-        for (const auto& f : fragments) all = all && line.find(f) != std::string::npos;
-        if (all) out.push_back(line);
-    }
+std::vector<Event> Game::events(const Match& match) const {
+    std::vector<Event> out;
+    for (Event& e : parseEvents(captured))
+        if (match(e)) out.push_back(std::move(e));
     return out;
 }
 
-double Game::timeOf(std::initializer_list<std::string> fragments) const {
-    const auto e = events(fragments);
-    if (e.empty()) return -1;
-    return std::stod(e.front().substr(5));
+double Game::timeOf(const Match& match) const {
+    const auto e = events(match);
+    return e.empty() ? -1 : e.front().t;
+}
+
+double Game::lastTimeOf(const Match& match) const {
+    const auto e = events(match);
+    return e.empty() ? -1 : e.back().t;
+}
+
+int Game::indexOf(const Match& match) const {
+    const auto all = parseEvents(captured);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (match(all[i])) return static_cast<int>(i);
+    return -1;
+}
+
+int Game::lastIndexOf(const Match& match) const {
+    const auto all = parseEvents(captured);
+    for (size_t i = all.size(); i-- > 0;)
+        if (match(all[i])) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace test

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace sim {
@@ -14,10 +15,13 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// Decimal only, as std::from_chars reads it (the browser build's C++ library has no floating
+// from_chars): no sign "+", no spaces, no hexadecimal.
 bool toNumber(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end && std::isfinite(out);
+    if (s.empty() || s.find_first_of("+xX \t") != std::string::npos) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
 bool toInteger(const std::string& s, long long& out) {

@@ -39,11 +39,14 @@ bool applyStateCommand(const Command& c, eng::Engine& engine, eng::SettingsStore
     case Op::SetInt:
     case Op::SetBool: {
         // As a second program would: not one of the game's writes.
-        auto hook = std::move(store.onWrite);
+        auto written = std::move(store.onWrite);
+        auto held = std::move(store.onHeld);
         store.onWrite = nullptr;
+        store.onHeld = nullptr;
         if (c.op == Op::SetInt) store.setInt(c.name, static_cast<int>(c.value));
         else store.setBool(c.name, c.value != 0);
-        store.onWrite = std::move(hook);
+        store.onWrite = std::move(written);
+        store.onHeld = std::move(held);
         return true;
     }
     default:

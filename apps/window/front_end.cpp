@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,9 @@
 
 #include "app/application.h"
 #include "app/scene_directory.h"
-#include "state_commands.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
+#include "engine/backends/sdl/one_touch.h"
 #include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
@@ -31,6 +32,7 @@
 #include "frame_stats.h"
 #include "letterbox.h"
 #include "platform_panels.h"
+#include "script_player.h"
 #include "script_timeline.h"
 
 namespace window {
@@ -84,12 +86,6 @@ struct SdlLibrary {
     }
 };
 
-// The one touch the game sees: the left mouse button or the first finger down.
-struct TouchOwner {
-    enum class Source { None, Mouse, Finger } source = Source::None;
-    SDL_FingerID finger = 0;
-};
-
 class FrontEnd {
 public:
     FrontEnd(const Options& options, const std::vector<sim::Command>& script);
@@ -100,14 +96,13 @@ private:
     bool open();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
-    void handleMouse(const SDL_Event& e);
-    void handleFinger(const SDL_TouchFingerEvent& e);
+    void handleTouch(const SDL_Event& e);
     void toBackground();
     void toForeground();
     void syncLifecycle();
     void drawFrame();
+    void showFrame();
     void drawNotSavingNote();
-    eng::Vec2 designPoint(float x, float y) const;
     void touchDown(eng::Vec2 p);
     void touchMove(eng::Vec2 p);
     void touchUp(eng::Vec2 p);
@@ -118,7 +113,6 @@ private:
     void record(Uint64 loopStart, Uint64 drawStart);
     bool through() const;
     void applyDue();
-    void apply(const sim::Command& c);
     void shootDue();
     bool saveScreenshot(const std::string& file);
     void pace(Uint64 loopStart) const;
@@ -126,7 +120,6 @@ private:
     Options options_;
     Timeline timeline_;
     std::vector<Screenshot> shots_;
-    size_t nextStep_ = 0;
     size_t nextShot_ = 0;
     eng::FrameClock clock_{FurbishApp::kFramesPerSecond};
     bool offscreen_ = false;
@@ -134,8 +127,10 @@ private:
     bool background_ = false;  // as last told to the game
     bool away_ = false;        // minimised, out of focus, or sent away by the script
     bool minimized_ = false;
+    bool overShown_ = false;    // a panel or note was over the game in the last frame shown
+    bool shownWhole_ = true;    // the next frame is shown whole (first, exposed, after a screenshot)
     int status_ = 0;
-    TouchOwner touch_;
+    eng::sdl::OneTouch touch_;
     eng::headless::EventLog log_{stdout};
 
     // Declared in the order of building; torn down in reverse.
@@ -156,6 +151,7 @@ private:
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
     std::unique_ptr<window::PanelPainter> painter_;
+    std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<WindowAssists> assists_;
     bool panelsAdvancing_ = false;  // a panel that closes now closes by itself
 };
@@ -229,17 +225,18 @@ bool FrontEnd::open() {
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
     drawer_->setIncremental(true);
     painter_ = std::make_unique<window::PanelPainter>(renderer_.get(), *fonts_);
+    player_ = std::make_unique<ScriptPlayer>(*panels_, *engine_, *store_, log_, [this](bool away) {
+        away_ = away;
+        syncLifecycle();
+    });
+    player_->add(timeline_, 0);
+    player_->routeTouches([this](ScriptPlayer::Touch phase, eng::Vec2 at) {
+        if (phase == ScriptPlayer::Touch::Down) touchDown(at);
+        else if (phase == ScriptPlayer::Touch::Move) touchMove(at);
+        else touchUp(at);
+    });
     if (options_.assists) makeAssists();
     return true;
-}
-
-void FrontEnd::makeAssists() {
-    AssistSettings settings{.gatePatience = ParentalGate::kPatience, .keepAspect = options_.keepAspect};
-    // Scripted runs keep no record: each begins as a first-time player.
-    if (!options_.scripted())
-        settings.stageRecordPath = assist::StageRecord::besideSettings(store_->path());
-    if (options_.photos) settings.photoFolder = options_.photoFolder.empty() ? defaultPhotoFolder() : options_.photoFolder;
-    assists_ = std::make_unique<WindowAssists>(renderer_.get(), *fonts_, settings);
 }
 
 int FrontEnd::run() {
@@ -266,10 +263,7 @@ int FrontEnd::run() {
         }
         catchUp(last);
         const Uint64 drawStart = stats_ ? SDL_GetPerformanceCounter() : 0;
-        if (!minimized_) {
-            drawFrame();
-            SDL_RenderPresent(renderer_.get());
-        }
+        if (!minimized_) showFrame();
         if (stats_) record(loopStart, drawStart);
         pace(loopStart);
     }
@@ -307,6 +301,14 @@ void FrontEnd::pace(Uint64 loopStart) const {
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
+void FrontEnd::makeAssists() {
+    AssistSettings settings{.gatePatience = ParentalGate::kPatience, .keepAspect = options_.keepAspect};
+    // Scripted runs keep no record: each begins as a first-time player.
+    if (!options_.scripted()) settings.stageRecordPath = assist::StageRecord::besideSettings(store_->path());
+    if (options_.photos) settings.photoFolder = options_.photoFolder.empty() ? defaultPhotoFolder() : options_.photoFolder;
+    assists_ = std::make_unique<WindowAssists>(renderer_.get(), *fonts_, settings);
+}
+
 void FrontEnd::drawFrame() {
     if (options_.keepAspect) {
         int w = 0, h = 0;
@@ -323,6 +325,31 @@ void FrontEnd::drawFrame() {
     if (assists_) assists_->drawOverPanels();
     if (!store_->saving()) drawNotSavingNote();
     if (options_.keepAspect) SDL_RenderSetViewport(renderer_.get(), nullptr);
+    shownWhole_ = true;
+}
+
+// Draws and presents a frame. On the software renderer, while nothing is drawn over the game
+// (no panel, assist or note now or in the last frame) and the game fills the window, only what
+// changed is copied to the window and sent to the display: an idle menu costs next to nothing.
+void FrontEnd::showFrame() {
+    const bool over = panels_->up() || !store_->saving() || (assists_ && assists_->drawsOver());
+    const bool onlyChanges = drawer_->software() && !over && !overShown_ && !shownWhole_ && !options_.keepAspect;
+    overShown_ = over;
+    if (!onlyChanges) {
+        drawFrame();
+        shownWhole_ = false;
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    const auto& changed = drawer_->draw(*engine_, true);
+    SDL_RenderFlush(renderer_.get());
+    std::array<SDL_Rect, 16> rects{};
+    int n = 0;
+    for (const auto& a : changed) {
+        if (n == static_cast<int>(rects.size())) break;
+        rects[static_cast<size_t>(n++)] = {a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    }
+    if (n > 0) SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), n);
 }
 
 // For a grown-up: small, in a corner, over whatever the game shows.
@@ -349,49 +376,15 @@ void FrontEnd::stepFrame() {
 }
 
 bool FrontEnd::through() const {
-    return options_.scripted() && nextStep_ == timeline_.steps.size() && nextShot_ == shots_.size() &&
-           clock_.frame() >= timeline_.endFrame;
+    return options_.scripted() && player_->through(clock_.frame()) && nextShot_ == shots_.size();
 }
 
 void FrontEnd::applyDue() {
-    log_.setTime(clock_.time());
-    while (nextStep_ < timeline_.steps.size() && timeline_.steps[nextStep_].frame <= clock_.frame() && !done_ &&
-           !engine_->ended())
-        apply(timeline_.steps[nextStep_++].command);
-}
-
-void FrontEnd::apply(const sim::Command& c) {
-    using Op = sim::Command::Op;
-    switch (c.op) {
-    case Op::Down: touchDown({c.x1, c.y1}); break;
-    case Op::Move: touchMove({c.x1, c.y1}); break;
-    case Op::Up: touchUp({c.x1, c.y1}); break;
-    case Op::Back: panels_->keyUp(*engine_, eng::kKeyBack); break;
-    case Op::Key: panels_->keyUp(*engine_, eng::kKeyOther); break;
-    case Op::Background:
-    case Op::Foreground:
-        away_ = c.op == Op::Background;
-        syncLifecycle();
-        break;
-    case Op::AdLoaded: panels_->ads().force(c.name, true); break;
-    case Op::AdEmpty: panels_->ads().force(c.name, false); break;
-    case Op::Video:
-    case Op::Dump:
-    case Op::GetInt:
-    case Op::GetBool:
-    case Op::SetInt:
-    case Op::SetBool: {
-        std::string error;
-        if (sim::applyStateCommand(c, *engine_, *store_, log_, error)) break;
-        std::fprintf(stderr, "furbish: %s\n", error.c_str());
-        done_ = true;
-        status_ = 2;
-        return;
-    }
-    case Op::Wait:
-    case Op::Frames:
-    case Op::Drag: break;  // laid out on the clock already
-    }
+    std::string error;
+    if (player_->applyDue(clock_.frame(), error)) return;
+    std::fprintf(stderr, "furbish: %s\n", error.c_str());
+    done_ = true;
+    status_ = 2;
 }
 
 void FrontEnd::shootDue() {
@@ -419,10 +412,10 @@ void FrontEnd::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT: handleWindow(e.window); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION: handleMouse(e); break;
+    case SDL_MOUSEMOTION:
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: handleFinger(e.tfinger); break;
+    case SDL_FINGERUP: handleTouch(e); break;
     case SDL_KEYUP: {
         const SDL_Keycode k = e.key.keysym.sym;
         const bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
@@ -437,6 +430,8 @@ void FrontEnd::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; toBackground(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: toBackground(); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: shownWhole_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; toForeground(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: toForeground(); break;
@@ -457,6 +452,31 @@ void FrontEnd::toForeground() {
     if (minimized_ || (assists_ && assists_->paused())) return;
     away_ = false;
     syncLifecycle();
+}
+
+// The game is in the foreground only while the window is there and no panel covers it.
+void FrontEnd::syncLifecycle() {
+    const bool background = away_ || panels_->up();
+    if (background == background_) return;
+    background_ = background;
+    if (background) app_->enteredBackground();
+    else app_->enteredForeground();
+}
+
+void FrontEnd::handleTouch(const SDL_Event& e) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    const eng::sdl::ExactFit window{static_cast<float>(w), static_cast<float>(h)};
+    eng::sdl::OneTouch::Touch t{};
+    if (!touch_.read(e, window, t)) return;
+    // With the shape kept, the point on the window is read again into the letterboxed game.
+    if (options_.keepAspect) t.at = Letterbox{window.width, window.height}.toDesign(window.toWindow(t.at));
+    using Phase = eng::sdl::OneTouch::Phase;
+    switch (t.phase) {
+    case Phase::Down: touchDown(t.at); break;
+    case Phase::Move: touchMove(t.at); break;
+    case Phase::Up: touchUp(t.at); break;
+    }
 }
 
 // Every touch passes the assists first: a touch that resumes the paused game, or one just
@@ -481,61 +501,6 @@ void FrontEnd::touchMove(eng::Vec2 p) {
 void FrontEnd::touchUp(eng::Vec2 p) {
     if (assists_ && !assists_->letThrough(WindowAssists::Phase::Up)) return;
     panels_->touchUp(*engine_, p);
-}
-
-// The game is in the foreground only while the window is there and no panel covers it.
-void FrontEnd::syncLifecycle() {
-    const bool background = away_ || panels_->up();
-    if (background == background_) return;
-    background_ = background;
-    if (background) app_->enteredBackground();
-    else app_->enteredForeground();
-}
-
-eng::Vec2 FrontEnd::designPoint(float x, float y) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_.get(), &w, &h);
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    if (options_.keepAspect) return Letterbox{fw, fh}.toDesign({x, y});
-    return eng::sdl::ExactFit{fw, fh}.toDesign({x, y});
-}
-
-void FrontEnd::handleMouse(const SDL_Event& e) {
-    using Source = TouchOwner::Source;
-    if (e.type == SDL_MOUSEMOTION) {
-        if (e.motion.which == SDL_TOUCH_MOUSEID || touch_.source != Source::Mouse) return;
-        touchMove(designPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        return;
-    }
-    const SDL_MouseButtonEvent& b = e.button;
-    if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;  // fingers come as finger events
-    if (e.type == SDL_MOUSEBUTTONDOWN && touch_.source == Source::None) {
-        touch_.source = Source::Mouse;
-        touchDown(designPoint(static_cast<float>(b.x), static_cast<float>(b.y)));
-    } else if (e.type == SDL_MOUSEBUTTONUP && touch_.source == Source::Mouse) {
-        touch_.source = Source::None;
-        touchUp(designPoint(static_cast<float>(b.x), static_cast<float>(b.y)));
-    }
-}
-
-void FrontEnd::handleFinger(const SDL_TouchFingerEvent& f) {
-    using Source = TouchOwner::Source;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_.get(), &w, &h);
-    const eng::Vec2 p = designPoint(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
-    if (f.type == SDL_FINGERDOWN) {
-        if (touch_.source != Source::None) return;  // a second finger while one is down
-        touch_ = {Source::Finger, f.fingerId};
-        touchDown(p);
-        return;
-    }
-    if (touch_.source != Source::Finger || touch_.finger != f.fingerId) return;
-    if (f.type == SDL_FINGERMOTION) {
-        touchMove(p);
-    } else {
-        touch_.source = Source::None;
-        touchUp(p);
-    }
 }
 
 }  // namespace

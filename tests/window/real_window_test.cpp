@@ -92,8 +92,12 @@ struct Screen {
         panels->advance(1.0 / 60.0);
         engine->tick(1.0 / 60.0);
     }
+    // As the front end shows a frame: while no panel is or was just up, the kept drawer copies
+    // only what changed onto what the window already holds.
     Pixels show(eng::sdl::SceneDrawer& drawer) {
-        drawer.draw(*engine);
+        const bool up = panels->up(), onlyChanges = &drawer == kept.get() && !up && !wasUp;
+        wasUp = up;
+        drawer.draw(*engine, onlyChanges);
         panels->draw(*painter);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -126,6 +130,7 @@ struct Screen {
     FurbishApp app;
     std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
     std::unique_ptr<window::PanelPainter> painter;
+    bool wasUp = true;
 };
 
 long differing(const Pixels& a, const Pixels& b) {

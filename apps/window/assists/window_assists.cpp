@@ -32,6 +32,10 @@ void WindowAssists::advance(eng::Engine& engine, double dt, bool covered, bool g
     if (camera_) camera_->advance(engine, dt);
 }
 
+bool WindowAssists::drawsOver() const {
+    return hand_.shown() || pause_.paused() || ring_.shown() || (camera_ && camera_->flashing());
+}
+
 void WindowAssists::drawOverGame(eng::Engine& engine) const {
     if (!pause_.paused()) handPainter_.draw(hand_, engine.textures());
 }

@@ -40,6 +40,8 @@ public:
     void panelClosedByItself() { guard_.panelClosedByItself(); }
     void pause() { pause_.pause(); }
     bool paused() const { return pause_.paused(); }
+    // Whether anything of the assists is drawn over the game now.
+    bool drawsOver() const;
 
     // After each step of the game; `covered` while a panel or the window's absence hides it,
     // `gateUp` while the parental gate asks its sum.
