@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/music_state.h"
+#include "app/scene_directory.h"
 #include "script.h"
 #include "test_support.h"
 
@@ -20,6 +21,19 @@ TEST(Launch, InitialisesAdsRunsTheSplashAndHandsOverAtOneAndAHalfSeconds) {
     EXPECT_EQ(g.count(test::Match{"command", {{"t", "1.500"}, {"text", "showSlot1"}}}), 1);
     EXPECT_EQ(g.count(test::Match{"scene", {{"t", "1.500"}, {"op", "replace"}, {"scene", "Home"}, {"fade", "0.8"}}}), 1);
     EXPECT_LT(g.indexOf(test::command("showSlot1")), g.indexOf(test::sceneChange("replace")));
+}
+
+// --start runs the launch sequence first (the ad plug-in, the view), then builds the named
+// scene, whose set-up (ad caches, music) comes after.
+TEST(Launch, AStartSceneIsBuiltOnceTheLaunchSequenceHasRun) {
+    for (const std::string& name : sceneNames()) {
+        SCOPED_TRACE(name);
+        test::Game g({.start = name});
+        g.script("wait 0.1\n");
+        EXPECT_EQ(g.captured.substr(0, g.captured.find('\n')), R"({"t":0.000,"ev":"ad","op":"init"})");
+        EXPECT_EQ(g.count(test::Match{"ad", {{"op", "init"}}}), 1);
+        EXPECT_EQ(g.count(test::sceneChange("run", name)), 1);
+    }
 }
 
 TEST(Launch, BackgroundFreezesTheSplashWait) {
@@ -54,17 +68,32 @@ TEST(Script, BadLinesNameTheLineAndWhatWasExpected) {
         {"get coin float\n", 1, "get KEY int|bool"},
         {"ad home maybe\n", 1, "ad PLACEMENT loaded|empty"},
         {"video nokey\n", 1, "video KEY=VALUE"},
+        // The clock moves at most a day of game time a line, and lines are of sane length.
+        {"wait 86400\nwait 86400.1\n", 2, "wait SECONDS"},
+        {"wait 1.6e17\n", 1, "wait SECONDS"},
+        {"wait 1e17\n", 1, "wait SECONDS"},
+        {"frames 5184000\nframes 5184001\n", 2, "frames N"},
+        {"frames 100000000000000000\n", 1, "frames N"},
+        {"drag 0 0 1 1 5184001\n", 1, "drag X1 Y1 X2 Y2 N"},
     };
     for (const auto& c : cases) {
-        sim::ParseError e{};
-        EXPECT_FALSE(sim::parseScript(c.text, e).has_value()) << c.text;
-        EXPECT_EQ(e.line, c.line) << c.text;
-        EXPECT_NE(e.expected.find(c.expected), std::string::npos) << e.expected;
+        const auto parsed = sim::parseScript(c.text);
+        ASSERT_FALSE(parsed) << c.text;
+        EXPECT_EQ(parsed.error().line, c.line) << c.text;
+        EXPECT_NE(parsed.error().expected.find(c.expected), std::string::npos) << parsed.error().expected;
     }
-    sim::ParseError e{};
-    const auto ok = sim::parseScript("wait 0.5\nframes 3\ndrag 1 2 3 4 5\nvideo a=b c=\nset x bool true\n", e);
-    ASSERT_TRUE(ok.has_value());
+    const auto ok = sim::parseScript("wait 0.5\nframes 3\ndrag 1 2 3 4 5\nvideo a=b c=\nset x bool true\n");
+    ASSERT_TRUE(ok);
     EXPECT_EQ(ok->size(), 5u);
+}
+
+TEST(Script, LinesAreOfSaneLength) {
+    const std::string longest = "wait 1" + std::string(sim::kLongestLine - 6, ' ') + "\n";
+    EXPECT_TRUE(sim::parseScript(longest));
+    const auto tooLong = sim::parseScript("wait 1\n# " + std::string(sim::kLongestLine, 'x') + "\n");
+    ASSERT_FALSE(tooLong);
+    EXPECT_EQ(tooLong.error().line, 2);
+    EXPECT_NE(tooLong.error().expected.find("at most 4096 characters"), std::string::npos);
 }
 
 TEST(Script, GetSetAndDump) {
@@ -78,11 +107,10 @@ TEST(Script, GetSetAndDump) {
 
 TEST(Script, VideoWithoutTheRewardSceneIsAnError) {
     test::Game g;
-    sim::ParseError e{};
-    const auto cmds = sim::parseScript("video test_response=video_watched\n", e);
-    std::string error;
-    EXPECT_EQ(g.runner->run(*cmds, &error), 2);
-    EXPECT_NE(error.find("line 1"), std::string::npos);
+    const auto cmds = sim::parseScript("video test_response=video_watched\n");
+    const auto status = g.runner->run(*cmds);
+    ASSERT_FALSE(status);
+    EXPECT_NE(status.error().message.find("line 1"), std::string::npos);
 }
 
 }  // namespace

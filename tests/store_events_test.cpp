@@ -22,14 +22,14 @@ TEST(Settings, AWriteIsReportedOnlyOnceCommitted) {
     // The animal selection writes its reset markers as it is built.
     test::Game g({.settingsPath = path, .start = "Selection1"});
     g.script("frames 1\n");
-    EXPECT_EQ(g.count({"\"ev\":\"held\"", "\"key\":\"part\"", "\"value\":0"}), 1);
-    EXPECT_EQ(g.count({"\"ev\":\"set\""}), 0);
+    EXPECT_EQ(g.count(test::Match{"held", {{"key", "part"}, {"value", "0"}}}), 1);
+    EXPECT_EQ(g.count(test::Match{"set"}), 0);
     EXPECT_FALSE(g.runner->store().saving());
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     g.script("wait 1.1\n");
-    EXPECT_EQ(g.count({"\"ev\":\"set\"", "\"key\":\"part\"", "\"value\":0"}), 1);
-    EXPECT_EQ(g.count({"\"ev\":\"set\"", "\"key\":\"p5_check3\"", "\"value\":-1"}), 1);
+    EXPECT_EQ(g.count(test::saved("part", "0")), 1);
+    EXPECT_EQ(g.count(test::saved("p5_check3", "-1")), 1);
     EXPECT_TRUE(g.runner->store().saving());
     SettingsStore after(path);
     EXPECT_EQ(after.getInt("part", 9), 0);

@@ -8,24 +8,24 @@ Game::Game(sim::Options options) {
     options.out = nullptr;
     runner = std::make_unique<sim::Runner>(options);
     runner->log().captureInto(&captured);
-    std::string error;
-    EXPECT_TRUE(runner->launch(&error)) << error;
+    const auto launched = runner->launch();
+    EXPECT_TRUE(launched) << launched.error().message;
 }
 
 Game::~Game() { runner.reset(); }
 
 int Game::script(const std::string& text) {
-    sim::ParseError perr{};
-    const auto commands = sim::parseScript(text, perr);
-    EXPECT_TRUE(commands.has_value()) << "line " << perr.line << ": " << perr.expected;
+    const auto commands = sim::parseScript(text);
+    EXPECT_TRUE(commands) << commands.error().message();
     if (!commands) return 2;
-    std::string error;
-    const int status = runner->run(*commands, &error);
-    EXPECT_TRUE(error.empty()) << error;
-    return status;
+    const auto status = runner->run(*commands);
+    EXPECT_TRUE(status) << status.error().message;
+    return status ? *status : 2;
 }
 
 std::vector<Event> Game::events(const Match& match) const {
+    // A kind is a bare word: a piece of JSON in its place would match nothing, silently.
+    EXPECT_EQ(match.ev.find_first_of("\":{,"), std::string::npos) << "not an event kind: " << match.ev;
     std::vector<Event> out;
     for (Event& e : parseEvents(captured))
         if (match(e)) out.push_back(std::move(e));

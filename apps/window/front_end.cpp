@@ -66,6 +66,17 @@ bool hasGraphicsDevice() {
 #endif
 }
 
+// Writes the picture as a PNG file. The file's closing counts: a full disk shows only there.
+app::Expected<void> savePng(SDL_Surface* picture, const std::string& file) {
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    if (!out) return app::Error{SDL_GetError()};
+    const bool written = IMG_SavePNG_RW(picture, out, 0) == 0;
+    const std::string why = written ? "" : SDL_GetError();
+    if (SDL_RWclose(out) != 0 && written) return app::Error{SDL_GetError()};
+    if (!written) return app::Error{why};
+    return {};
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -249,8 +260,8 @@ int FrontEnd::run() {
     }
     if (!openStore()) return 2;
     if (!open()) return 1;
-    // Scenes are built once the engine they run in exists.
-    app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
+    if (options_.start.empty()) app_->launched(*engine_);
+    else app_->launched(*engine_, [this] { return createSceneNamed(options_.start); });
     shootDue();
     Uint64 last = SDL_GetPerformanceCounter();
     while (!done_ && !engine_->ended()) {
@@ -380,9 +391,9 @@ bool FrontEnd::through() const {
 }
 
 void FrontEnd::applyDue() {
-    std::string error;
-    if (player_->applyDue(clock_.frame(), error)) return;
-    std::fprintf(stderr, "furbish: %s\n", error.c_str());
+    const auto applied = player_->applyDue(clock_.frame());
+    if (applied) return;
+    std::fprintf(stderr, "furbish: %s\n", applied.error().message.c_str());
     done_ = true;
     status_ = 2;
 }
@@ -399,11 +410,11 @@ bool FrontEnd::saveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, file.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), SDL_GetError());
+    const bool read = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    const auto saved = read ? savePng(shot, file) : app::Expected<void>(app::Error{SDL_GetError()});
+    if (!saved) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), saved.error().message.c_str());
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    return static_cast<bool>(saved);
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
@@ -520,19 +531,6 @@ SDL_Window* openGameWindow(const Options& options) {
 int runGame(const Options& options, const std::vector<sim::Command>& script) {
     FrontEnd front(options, script);
     return front.run();
-}
-
-std::string findDataDir() {
-    std::error_code ec;
-    const fs::path self = fs::canonical("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path dir = self.parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        for (const fs::path& c : {dir / "data", dir / "assets" / "data", dir / "share" / "furbish" / "data"})
-            if (fs::exists(c / "Splash.png", ec)) return c.string();
-        if (dir == dir.parent_path()) break;
-    }
-    return {};
 }
 
 }  // namespace window

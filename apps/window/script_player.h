@@ -9,6 +9,7 @@
 #include "engine/backends/headless/event_log.h"
 #include "engine/engine.h"
 #include "engine/settings.h"
+#include "expected.h"
 #include "platform_panels.h"
 #include "script_timeline.h"
 
@@ -24,17 +25,17 @@ public:
     void add(const Timeline& timeline, long frame);
     // Carries out the steps due once `frame` frames have run; false, with `error` naming the
     // line, when a step cannot be carried out (the rest is dropped).
-    bool applyDue(long frame, std::string& error);
+    app::Expected<void> applyDue(long frame);
     bool through(long frame) const { return next_ == timeline_.steps.size() && frame >= timeline_.endFrame; }
-    bool empty() const { return timeline_.steps.empty() && timeline_.endFrame == 0; }
     // Where the script's touches go, in place of straight to the panels (the front end's
     // assists see them first).
     enum class Touch { Down, Move, Up };
     void routeTouches(std::function<void(Touch, eng::Vec2)> to) { touches_ = std::move(to); }
+    bool empty() const { return timeline_.steps.empty() && timeline_.endFrame == 0; }
 
 private:
-    bool apply(const sim::Command& c, std::string& error);
-    bool touch(Touch phase, eng::Vec2 at);
+    app::Expected<void> apply(const sim::Command& c);
+    void touch(Touch phase, eng::Vec2 at);
 
     PlatformPanels& panels_;
     eng::Engine& engine_;

@@ -287,9 +287,8 @@ TEST(PhotoFolder, IsTheDesktopsPicturesFolderOrPicturesAtHome) {
 
 // The window run offscreen on a script, its printed lines captured.
 std::string runWindow(window::Options options, const std::string& script) {
-    sim::ParseError perr{};
-    const auto commands = sim::parseScript(script, perr);
-    EXPECT_TRUE(commands) << perr.line;
+    const auto commands = sim::parseScript(script);
+    EXPECT_TRUE(commands);
     test::TempDir dir;
     const std::string out = dir.file("out.jsonl");
     std::fflush(stdout);
@@ -410,22 +409,22 @@ TEST(Letterbox, KeepsTheShapeCentredAndMapsTouchesIntoIt) {
 }
 
 TEST(WindowOptions, ReadsTheAssistsOptions) {
-    window::Options o;
-    std::string error;
-    ASSERT_TRUE(window::parseOptions({"--keep-aspect", "--no-assists", "--photos", "/tmp/p"}, o, error)) << error;
-    EXPECT_TRUE(o.keepAspect);
-    EXPECT_FALSE(o.assists);
-    EXPECT_TRUE(o.photos);
-    EXPECT_EQ(o.photoFolder, "/tmp/p");
-    window::Options defaults;
-    EXPECT_FALSE(defaults.keepAspect);
-    EXPECT_TRUE(defaults.assists);
-    ASSERT_TRUE(window::parseOptions({"--no-photos"}, defaults, error));
-    EXPECT_FALSE(defaults.photos);
-    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--photos"}, {"--photos", ""}}) {
-        window::Options fresh;
-        EXPECT_FALSE(window::parseOptions(bad, fresh, error));
-    }
+    const auto read = window::parseOptions({"--keep-aspect", "--no-assists", "--photos", "/tmp/p"});
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_TRUE(read->keepAspect);
+    EXPECT_FALSE(read->assists);
+    EXPECT_TRUE(read->photos);
+    EXPECT_EQ(read->photoFolder, "/tmp/p");
+    const auto defaults = window::parseOptions({});
+    ASSERT_TRUE(defaults);
+    EXPECT_FALSE(defaults->keepAspect);
+    EXPECT_TRUE(defaults->assists);
+    EXPECT_TRUE(defaults->photos);
+    const auto none = window::parseOptions({"--no-photos"});
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->photos);
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--photos"}, {"--photos", ""}})
+        EXPECT_FALSE(window::parseOptions(bad)) << bad.size();
 }
 
 }  // namespace

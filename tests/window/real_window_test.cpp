@@ -68,7 +68,8 @@ struct Screen {
         kept->setIncremental(true);
         full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
-        app.launched(*engine, first.empty() ? nullptr : createSceneNamed(first));
+        if (first.empty()) app.launched(*engine);
+        else app.launched(*engine, [&first] { return createSceneNamed(first); });
     }
     ~Screen() {
         painter.reset();
@@ -163,8 +164,7 @@ TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
     for (const Tour& tour : kTours) {
         SCOPED_TRACE(tour.start);
         Screen s(tour.start);
-        sim::ParseError perr{};
-        const auto commands = sim::parseScript(tour.script, perr);
+        const auto commands = sim::parseScript(tour.script);
         ASSERT_TRUE(commands);
         const window::Timeline t = window::layOut(*commands);
         size_t next = 0;
