@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include <SDL_image.h>
+
 #include "engine/backends/sdl/exact_fit.h"
 #include "hand_pose.h"
 
@@ -70,6 +72,8 @@ HandPainter::HandPainter(SDL_Renderer* renderer)
       dot_(makeTexture(renderer, kDotSize, kDotSize, dotPixel)) {}
 
 HandPainter::~HandPainter() {
+    for (auto& [file, t] : tools_)
+        if (t) SDL_DestroyTexture(t);
     if (hand_) SDL_DestroyTexture(hand_);
     if (dot_) SDL_DestroyTexture(dot_);
 }
@@ -80,7 +84,18 @@ void HandPainter::drawDot(float x, float y, float size, int alpha) const {
     SDL_RenderCopyF(renderer_, dot_, nullptr, &dst);
 }
 
-void HandPainter::draw(const assist::HelpingHand& hand, eng::TextureCache& pictures) const {
+SDL_Texture* HandPainter::toolPicture(const eng::TextureCache& pictures, const std::string& file) const {
+    if (auto it = tools_.find(file); it != tools_.end()) return it->second;
+    SDL_Texture* t = nullptr;
+    if (SDL_Surface* s = IMG_Load(pictures.path(file).c_str())) {
+        t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    return tools_[file] = t;
+}
+
+void HandPainter::draw(const assist::HelpingHand& hand, const eng::TextureCache& pictures) const {
     if (!hand.shown() || !hand_ || !dot_) return;
     SDL_Rect view{};
     SDL_RenderGetViewport(renderer_, &view);
@@ -96,15 +111,15 @@ void HandPainter::draw(const assist::HelpingHand& hand, eng::TextureCache& pictu
     }
     const eng::Vec2 tip = fit.toWindow(pose.at);
     // The tool in the hand, faint, while it presses or strokes.
-    const eng::Texture& tool = pictures.get(move.target);
-    if (pose.pressing && move.kind == assist::Move::Kind::Stroke && !tool.placeholder && tool.handle) {
-        auto* t = static_cast<SDL_Texture*>(tool.handle);
-        const SDL_FRect at{tip.x - tool.size.w * sx / 2, tip.y - tool.size.h * sy / 2, tool.size.w * sx, tool.size.h * sy};
-        SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(120 * pose.opacity)));
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(renderer_, t, nullptr, &at);
-        SDL_SetTextureAlphaMod(t, 255);
-    }
+    if (pose.pressing && move.kind == assist::Move::Kind::Stroke)
+        if (SDL_Texture* t = toolPicture(pictures, move.target)) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+            const float tw = static_cast<float>(w) * sx, th = static_cast<float>(h) * sy;
+            const SDL_FRect at{tip.x - tw / 2, tip.y - th / 2, tw, th};
+            SDL_SetTextureAlphaMod(t, static_cast<Uint8>(std::lround(120 * pose.opacity)));
+            SDL_RenderCopyF(renderer_, t, nullptr, &at);
+        }
     if (pose.pressing) {
         SDL_SetTextureColorMod(dot_, 255, 220, 120);
         drawDot(tip.x, tip.y, 56 * sx, static_cast<int>(150 * pose.opacity));
