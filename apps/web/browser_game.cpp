@@ -218,8 +218,8 @@ private:
     }
 
     void step() {
-        std::string error;
-        if (!player_->applyDue(clock_.frame(), error)) {
+        if (const auto applied = player_->applyDue(clock_.frame()); !applied) {
+            const std::string& error = applied.error().message;
             std::fprintf(stderr, "furbish: %s\n", error.c_str());
             fail(error);
         }

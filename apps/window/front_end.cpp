@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,17 @@ bool hasGraphicsDevice() {
 #endif
 }
 
+// Writes the picture as a PNG file. The file's closing counts: a full disk shows only there.
+app::Expected<void> savePng(SDL_Surface* picture, const std::string& file) {
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    if (!out) return app::Error{SDL_GetError()};
+    const bool written = IMG_SavePNG_RW(picture, out, 0) == 0;
+    const std::string why = written ? "" : SDL_GetError();
+    if (SDL_RWclose(out) != 0 && written) return app::Error{SDL_GetError()};
+    if (!written) return app::Error{why};
+    return {};
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -97,6 +109,7 @@ private:
     void toForeground();
     void syncLifecycle();
     void drawFrame();
+    void showFrame();
     void drawNotSavingNote();
 
     void catchUp(Uint64& last);
@@ -118,6 +131,8 @@ private:
     bool background_ = false;  // as last told to the game
     bool away_ = false;        // minimised, out of focus, or sent away by the script
     bool minimized_ = false;
+    bool overShown_ = false;    // a panel or note was over the game in the last frame shown
+    bool shownWhole_ = true;    // the next frame is shown whole (first, exposed, after a screenshot)
     int status_ = 0;
     eng::sdl::OneTouch touch_;
     eng::headless::EventLog log_{stdout};
@@ -227,8 +242,8 @@ int FrontEnd::run() {
     }
     if (!openStore()) return 2;
     if (!open()) return 1;
-    // Scenes are built once the engine they run in exists.
-    app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
+    if (options_.start.empty()) app_->launched(*engine_);
+    else app_->launched(*engine_, [this] { return createSceneNamed(options_.start); });
     shootDue();
     Uint64 last = SDL_GetPerformanceCounter();
     while (!done_ && !engine_->ended()) {
@@ -241,10 +256,7 @@ int FrontEnd::run() {
         }
         catchUp(last);
         const Uint64 drawStart = stats_ ? SDL_GetPerformanceCounter() : 0;
-        if (!minimized_) {
-            drawFrame();
-            SDL_RenderPresent(renderer_.get());
-        }
+        if (!minimized_) showFrame();
         if (stats_) record(loopStart, drawStart);
         pace(loopStart);
     }
@@ -286,6 +298,31 @@ void FrontEnd::drawFrame() {
     drawer_->draw(*engine_);
     panels_->draw(*painter_);
     if (!store_->saving()) drawNotSavingNote();
+    shownWhole_ = true;
+}
+
+// Draws and presents a frame. On the software renderer, while nothing is drawn over the game
+// (no panel now or in the last frame, no note), only what changed is copied to the window and
+// sent to the display: an idle menu costs next to nothing.
+void FrontEnd::showFrame() {
+    const bool over = panels_->up() || !store_->saving();
+    const bool onlyChanges = drawer_->software() && !over && !overShown_ && !shownWhole_;
+    overShown_ = over;
+    if (!onlyChanges) {
+        drawFrame();
+        shownWhole_ = false;
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    const auto& changed = drawer_->draw(*engine_, true);
+    SDL_RenderFlush(renderer_.get());
+    std::array<SDL_Rect, 16> rects{};
+    int n = 0;
+    for (const auto& a : changed) {
+        if (n == static_cast<int>(rects.size())) break;
+        rects[static_cast<size_t>(n++)] = {a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    }
+    if (n > 0) SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), n);
 }
 
 // For a grown-up: small, in a corner, over whatever the game shows.
@@ -313,9 +350,9 @@ bool FrontEnd::through() const {
 }
 
 void FrontEnd::applyDue() {
-    std::string error;
-    if (player_->applyDue(clock_.frame(), error)) return;
-    std::fprintf(stderr, "furbish: %s\n", error.c_str());
+    const auto applied = player_->applyDue(clock_.frame());
+    if (applied) return;
+    std::fprintf(stderr, "furbish: %s\n", applied.error().message.c_str());
     done_ = true;
     status_ = 2;
 }
@@ -332,11 +369,11 @@ bool FrontEnd::saveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, file.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), SDL_GetError());
+    const bool read = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    const auto saved = read ? savePng(shot, file) : app::Expected<void>(app::Error{SDL_GetError()});
+    if (!saved) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), saved.error().message.c_str());
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    return static_cast<bool>(saved);
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
@@ -363,6 +400,8 @@ void FrontEnd::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; toBackground(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: toBackground(); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: shownWhole_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; toForeground(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: toForeground(); break;
@@ -422,19 +461,6 @@ SDL_Window* openGameWindow(const Options& options) {
 int runGame(const Options& options, const std::vector<sim::Command>& script) {
     FrontEnd front(options, script);
     return front.run();
-}
-
-std::string findDataDir() {
-    std::error_code ec;
-    const fs::path self = fs::canonical("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path dir = self.parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        for (const fs::path& c : {dir / "data", dir / "assets" / "data", dir / "share" / "furbish" / "data"})
-            if (fs::exists(c / "Splash.png", ec)) return c.string();
-        if (dir == dir.parent_path()) break;
-    }
-    return {};
 }
 
 }  // namespace window

@@ -17,39 +17,40 @@ void ScriptPlayer::add(const Timeline& timeline, long frame) {
     timeline_.endFrame = start + timeline.endFrame;
 }
 
-bool ScriptPlayer::applyDue(long frame, std::string& error) {
+app::Expected<void> ScriptPlayer::applyDue(long frame) {
     log_.setTime(static_cast<double>(frame) * engine_.frameSeconds());
     while (next_ < timeline_.steps.size() && timeline_.steps[next_].frame <= frame && !engine_.ended()) {
-        if (apply(timeline_.steps[next_++].command, error)) continue;
+        auto applied = apply(timeline_.steps[next_++].command);
+        if (applied) continue;
         next_ = timeline_.steps.size();
-        return false;
+        return applied;
     }
-    return true;
+    return {};
 }
 
-bool ScriptPlayer::apply(const sim::Command& c, std::string& error) {
+app::Expected<void> ScriptPlayer::apply(const sim::Command& c) {
     using Op = sim::Command::Op;
     switch (c.op) {
-    case Op::Down: panels_.touchDown(engine_, {c.x1, c.y1}); return true;
-    case Op::Move: panels_.touchMove(engine_, {c.x1, c.y1}); return true;
-    case Op::Up: panels_.touchUp(engine_, {c.x1, c.y1}); return true;
-    case Op::Back: panels_.keyUp(engine_, eng::kKeyBack); return true;
-    case Op::Key: panels_.keyUp(engine_, eng::kKeyOther); return true;
+    case Op::Down: panels_.touchDown(engine_, {c.x1, c.y1}); return {};
+    case Op::Move: panels_.touchMove(engine_, {c.x1, c.y1}); return {};
+    case Op::Up: panels_.touchUp(engine_, {c.x1, c.y1}); return {};
+    case Op::Back: panels_.keyUp(engine_, eng::kKeyBack); return {};
+    case Op::Key: panels_.keyUp(engine_, eng::kKeyOther); return {};
     case Op::Background:
-    case Op::Foreground: away_(c.op == Op::Background); return true;
-    case Op::AdLoaded: panels_.ads().force(c.name, true); return true;
-    case Op::AdEmpty: panels_.ads().force(c.name, false); return true;
+    case Op::Foreground: away_(c.op == Op::Background); return {};
+    case Op::AdLoaded: panels_.ads().force(c.name, true); return {};
+    case Op::AdEmpty: panels_.ads().force(c.name, false); return {};
     case Op::Video:
     case Op::Dump:
     case Op::GetInt:
     case Op::GetBool:
     case Op::SetInt:
-    case Op::SetBool: return sim::applyStateCommand(c, engine_, store_, log_, error);
+    case Op::SetBool: return sim::applyStateCommand(c, engine_, store_, log_);
     case Op::Wait:
     case Op::Frames:
-    case Op::Drag: return true;  // laid out on the clock already
+    case Op::Drag: return {};  // laid out on the clock already
     }
-    return true;
+    return {};
 }
 
 }  // namespace window

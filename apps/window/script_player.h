@@ -9,6 +9,7 @@
 #include "engine/backends/headless/event_log.h"
 #include "engine/engine.h"
 #include "engine/settings.h"
+#include "expected.h"
 #include "platform_panels.h"
 #include "script_timeline.h"
 
@@ -24,12 +25,12 @@ public:
     void add(const Timeline& timeline, long frame);
     // Carries out the steps due once `frame` frames have run; false, with `error` naming the
     // line, when a step cannot be carried out (the rest is dropped).
-    bool applyDue(long frame, std::string& error);
+    app::Expected<void> applyDue(long frame);
     bool through(long frame) const { return next_ == timeline_.steps.size() && frame >= timeline_.endFrame; }
     bool empty() const { return timeline_.steps.empty() && timeline_.endFrame == 0; }
 
 private:
-    bool apply(const sim::Command& c, std::string& error);
+    app::Expected<void> apply(const sim::Command& c);
 
     PlatformPanels& panels_;
     eng::Engine& engine_;

@@ -17,6 +17,7 @@ struct Group {
     const char* stem;  // file name part, nullptr when the animal has none
     double x, y;
     Shape shape;
+    bool followsBody = false;  // short coat, drawn only where the body is
 };
 
 struct Art {
@@ -39,6 +40,7 @@ struct Art {
     void (*singleTail)(cairo_t*);
     int groomedZ[4];  // dress-up z of mouth, head, ear, hair
     Feet feet;
+    std::vector<Part> (*shape)();  // the body's outline, for coats that follow it; may be null
 };
 
 std::vector<Part> legs(const double (&xs)[4], double top, double bottom, double width, int from, int to) {
@@ -67,23 +69,43 @@ void bodyWithLegs(cairo_t* cr, Rgb skin, const double (&xs)[4], double top, doub
     hooves(cr, {near[0], near[1], near[0], near[1]}, bottom, width, hoof);
 }
 
+// The whole outline, all four legs and the rest, for coats that follow the body.
+std::vector<Part> wholeBody(const double (&xs)[4], double top, double bottom, double width, std::vector<Part> rest) {
+    auto parts = legs(xs, top, bottom, width, 0, 4);
+    parts.insert(parts.end(), rest.begin(), rest.end());
+    return parts;
+}
+
 // --- camel ------------------------------------------------------------------------------
+// One big hump, a long neck that swings forward and down from the chest and up to the head.
 constexpr Rgb kCamel{0.85, 0.66, 0.4};
 constexpr double kCamelLegs[4] = {455, 490, 600, 635};
 
+std::vector<Part> camelRest() {
+    return {oval(548, 255, 122, 58), oval(572, 300, 82, 70), oval(560, 232, 100, 40),
+            curve(490, 290, 400, 270, 350, 372, 404, 440, 46), oval(410, 452, 40, 25, -8),
+            oval(368, 438, 31, 22, 10)};
+}
+
+std::vector<Part> camelShape() { return wholeBody(kCamelLegs, 250, 62, 24, camelRest()); }
+
 void camelBody(cairo_t* cr) {
-    bodyWithLegs(cr, kCamel, kCamelLegs, 250, 62, 26,
-                 {oval(545, 265, 125, 62), oval(550, 335, 72, 55), limb(458, 272, 425, 425, 56),
-                  oval(405, 445, 50, 34), oval(362, 430, 34, 26)},
-                 kHoof);
+    bodyWithLegs(cr, kCamel, kCamelLegs, 250, 62, 24, camelRest(), kHoof);
+    for (const double x : {kCamelLegs[0], kCamelLegs[2]}) {  // knobbly knees
+        ellipse(cr, x, 140, 14, 10);
+        fillStroke(cr, kCamel, 3);
+    }
+    cairo_move_to(cr, 520, 330);  // the hump's curve, a shade lighter on top
+    cairo_curve_to(cr, 545, 362, 600, 362, 625, 330);
+    stroke(cr, shade(kCamel, 1.25), 6);
 }
 
 void camelHead(cairo_t* cr) {
-    ellipse(cr, 452, 474, 9, 16, -20);
+    ellipse(cr, 448, 472, 8, 14, -30);
     fillStroke(cr, shade(kCamel, 0.85));
-    ellipse(cr, 438, 478, 9, 16, -10);
+    ellipse(cr, 436, 476, 8, 14, -15);
     fillStroke(cr, kCamel);
-    ellipse(cr, 342, 440, 5, 3);
+    ellipse(cr, 344, 442, 5, 3);
     fill(cr, kInk);
 }
 
@@ -135,37 +157,43 @@ void catHead(cairo_t* cr) {
 }
 
 // --- goat -------------------------------------------------------------------------------
-constexpr Rgb kGoat{0.86, 0.78, 0.64};
-constexpr double kGoatLegs[4] = {470, 505, 605, 640};
+// A slim, short-haired goat: thin legs, a long face with a pointed beard, horns that sweep
+// back, ears out to the side and a short tail that stands up.
+constexpr Rgb kGoat{0.9, 0.86, 0.78};
+constexpr double kGoatLegs[4] = {470, 505, 610, 645};
+
+std::vector<Part> goatRest() {
+    return {oval(560, 190, 112, 46), limb(488, 212, 446, 292, 40), oval(432, 318, 34, 28, -20),
+            oval(402, 296, 22, 17, -35)};
+}
+
+std::vector<Part> goatShape() { return wholeBody(kGoatLegs, 175, 62, 14, goatRest()); }
 
 void goatBody(cairo_t* cr) {
-    for (const double dx : {0.0, 18.0}) {  // horns
-        cairo_move_to(cr, 412 + dx, 345);
-        cairo_curve_to(cr, 420 + dx, 390, 455 + dx, 405, 470 + dx, 380);
-        stroke(cr, kInk, 15);
-        cairo_move_to(cr, 412 + dx, 345);
-        cairo_curve_to(cr, 420 + dx, 390, 455 + dx, 405, 470 + dx, 380);
-        stroke(cr, {0.55, 0.52, 0.5}, 10);
+    for (const double dx : {0.0, 14.0}) {  // horns, sweeping up and back
+        for (const auto& [c, w] : {std::pair{kInk, 14.0}, std::pair{Rgb{0.62, 0.58, 0.52}, 9.0}}) {
+            cairo_move_to(cr, 424 + dx, 336);
+            cairo_curve_to(cr, 426 + dx, 372, 452 + dx, 392, 482 + dx, 376);
+            stroke(cr, c, w);
+        }
     }
-    bodyWithLegs(cr, kGoat, kGoatLegs, 170, 62, 22,
-                 {oval(560, 185, 115, 55), limb(482, 205, 440, 300, 48), oval(425, 320, 42, 36),
-                  oval(396, 300, 28, 22)},
-                 kHoof);
+    bodyWithLegs(cr, kGoat, kGoatLegs, 175, 62, 14, goatRest(), {0.35, 0.3, 0.28});
 }
 
 void goatEar(cairo_t* cr) {
-    ellipse(cr, 466, 330, 24, 10, -25);
+    ellipse(cr, 470, 324, 22, 8, -20);
     fillStroke(cr, shade(kGoat, 0.9));
-    ellipse(cr, 386, 336, 22, 9, 25);
+    ellipse(cr, 392, 334, 18, 7, 30);
     fillStroke(cr, shade(kGoat, 0.9));
 }
 
-void goatChin(cairo_t* cr) {
-    cairo_move_to(cr, 386, 282);
-    cairo_curve_to(cr, 384, 260, 396, 240, 402, 228);
-    cairo_curve_to(cr, 408, 245, 414, 262, 412, 282);
+void goatChin(cairo_t* cr) {  // the beard, pointed, under the chin
+    cairo_move_to(cr, 388, 282);
+    cairo_curve_to(cr, 386, 262, 396, 238, 404, 224);
+    cairo_curve_to(cr, 410, 244, 418, 264, 414, 282);
     cairo_close_path(cr);
-    fillStroke(cr, shade(kGoat, 0.75));
+    fillStroke(cr, shade(kGoat, 0.7));
+    for (const double x : {396.0, 404.0}) line(cr, x, 280, x + 2, 246, shade(kGoat, 0.5), 2);
 }
 
 // --- horse ------------------------------------------------------------------------------
@@ -175,12 +203,12 @@ constexpr double kHorseLegs[4] = {500, 535, 680, 715};
 
 void horseBody(cairo_t* cr) {
     bodyWithLegs(cr, kHorse, kHorseLegs, 250, 62, 28,
-                 {oval(610, 270, 140, 64), limb(500, 300, 445, 445, 70), oval(415, 478, 55, 32, -25),
-                  oval(372, 446, 30, 27)},
+                 {oval(610, 270, 140, 64), limb(500, 300, 445, 445, 70), oval(410, 470, 62, 28, -38),
+                  oval(366, 430, 28, 24)},
                  kHoof);
-    ellipse(cr, 360, 450, 5, 4);
+    ellipse(cr, 350, 436, 5, 4);
     fill(cr, kInk);
-    ellipse(cr, 415, 480, 10, 6, -25);  // blaze
+    ellipse(cr, 398, 462, 18, 6, -38);  // blaze down the long face
     fill(cr, shade(kHorse, 1.6));
 }
 
@@ -255,16 +283,16 @@ void sheepChin(cairo_t* cr) {
 const Art kArt[6] = {
     {"camel", kCamel, kCamel, {0.35, 0.2, 0.1}, 483, 300, 483, 300, camelBody, camelHead, nullptr,
      {395, 455, 422, 457, 9}, {350, 416, 22}, true, nullptr,
-     {"hair", 430, 485, {430, 488, 52, 28}},
-     {"bodyhair", 475, 198, {475, 200, 80, 50}},
-     {"backhair", 628, 192, {628, 196, 64, 52}},
-     {"tailhair", 688, 230, {690, 224, 22, 44, 10}},
-     {668, 285, 688, 250},
-     {{"hair", 533, 300, {545, 300, 122, 80}}, {nullptr, 0, 0, {}}},
+     {"hair", 430, 485, {430, 480, 30, 13}},
+     {"bodyhair", 475, 198, {476, 202, 62, 46}, true},
+     {"backhair", 628, 192, {624, 200, 60, 46}, true},
+     {"tailhair", 688, 230, {692, 222, 10, 22, 8}},
+     {668, 278, 690, 240},
+     {{"hair", 533, 300, {548, 290, 118, 70}}, {nullptr, 0, 0, {}}},
      {},
-     {{"shampoo_1", 430, 485, {430, 488, 54, 30}}, {"shampoo_2", 475, 198, {475, 200, 82, 52}},
-      {"shampoo_3", 628, 192, {628, 196, 66, 54}}},
-     nullptr, {1, 2, 0, 2}, {{455, 490, 600, 635}, 62, 4}},
+     {{"shampoo_1", 430, 485, {430, 482, 42, 22}}, {"shampoo_2", 475, 198, {476, 202, 76, 50}},
+      {"shampoo_3", 628, 192, {624, 200, 70, 50}}},
+     nullptr, {1, 2, 0, 2}, {{455, 490, 600, 635}, 62, 4}, camelShape},
     {"cat", kCat, kCat, {0.3, 0.7, 0.25}, 573, 115, 563, 190, catBody, catHead, catEar,
      {578, 258, 622, 258, 12}, {600, 213, 22}, false, nullptr,
      {"face", 613, 270, {612, 272, 62, 40}},
@@ -278,20 +306,20 @@ const Art kArt[6] = {
      nullptr, {6, 6, 5, 5}, {{}, 0, 0}},
     {"goat", kGoat, kGoat, {0.75, 0.55, 0.1}, 553, 185, 553, 185, goatBody, nullptr, goatEar,
      {412, 327, 437, 328, 8}, {398, 272, 16}, true, goatChin,
-     {"hair", 428, 330, {428, 334, 48, 30}},
-     {"bodyhair", 503, 180, {505, 186, 72, 50}},
-     {"backhair", 623, 180, {620, 186, 66, 50}},
-     {"tailhair", 663, 250, {663, 250, 16, 30, -25}},
-     {660, 225, 663, 240},
-     {{"hair", 548, 175, {556, 186, 124, 62}}, {nullptr, 0, 0, {}}},
-     {{"hairs_1", 428, 330, {428, 334, 52, 34}}, {"hairs_2", 503, 180, {505, 186, 76, 54}},
-      {"hairs_3", 623, 180, {620, 186, 70, 54}}, {"hairs_4", 663, 250, {663, 250, 20, 34, -25}}},
-     {{"shampoo_1", 428, 330, {428, 334, 50, 32}}, {"shampoo_2", 503, 180, {505, 186, 74, 52}},
-      {"shampoo_3", 623, 180, {620, 186, 68, 52}}},
-     nullptr, {-1, 2, 3, 2}, {{470, 505, 605, 640}, 62, 4}},
+     {"hair", 428, 330, {430, 344, 20, 11}},
+     {"bodyhair", 503, 180, {505, 188, 66, 44}, true},
+     {"backhair", 623, 180, {620, 188, 60, 44}, true},
+     {"tailhair", 663, 250, {666, 252, 8, 16, -15}},
+     {658, 225, 665, 242},
+     {{"hair", 548, 175, {556, 190, 118, 56}}, {nullptr, 0, 0, {}}},
+     {{"hairs_1", 428, 330, {430, 342, 28, 16}}, {"hairs_2", 503, 180, {505, 188, 60, 40}},
+      {"hairs_3", 623, 180, {620, 188, 56, 40}}, {"hairs_4", 663, 250, {665, 250, 11, 20, -15}}},
+     {{"shampoo_1", 428, 330, {430, 342, 34, 22}}, {"shampoo_2", 503, 180, {505, 188, 70, 48}},
+      {"shampoo_3", 623, 180, {620, 188, 64, 48}}},
+     nullptr, {-1, 2, 3, 2}, {{470, 505, 610, 645}, 62, 4}, goatShape},
     {"horse", kHorse, kMane, {0.35, 0.2, 0.1}, 540, 305, 540, 305, horseBody, nullptr, horseEar,
-     {404, 487, 428, 491, 8}, {352, 432, 20}, true, nullptr,
-     {"headhair", 453, 435, {453, 435, 82, 32, 112}},
+     {404, 487, 428, 491, 8}, {354, 416, 20}, true, nullptr,
+     {"headhair", 453, 435, {464, 439, 76, 18, 112}},
      {nullptr, 0, 0, {}},
      {nullptr, 0, 0, {}},
      {"tailhair", 788, 220, {790, 215, 76, 28, -67}},
@@ -327,7 +355,7 @@ const Art kArt[6] = {
      nullptr, {-1, 2, 3, 2}, {{470, 505, 620, 655}, 62, 4}},
 };
 
-constexpr Look kLooks[3] = {Look::Shaggy, Look::Washed, Look::Fluffy};
+constexpr Look kLooks[3] = {Look::Dusty, Look::Washed, Look::Fluffy};
 
 std::string prefix(int animal) { return "p1_chr_" + std::to_string(animal); }
 
@@ -385,7 +413,9 @@ std::vector<Layer> animalLayers(int animal) {
         for (int n = 1; n <= 3; ++n) {
             add("_" + std::string(grp.stem) + "_" + std::to_string(n) + ".png", grp.x, grp.y,
                 g == 0 ? a.groomedZ[3] : 0, n == 3, [&a, &grp, n, g, seed](cairo_t* cr) {
-                    coat(cr, grp.shape, a.fur, kLooks[n - 1], seed + 100 * (g + 1) + n);
+                    const auto paint = [&](cairo_t* c) { coat(c, grp.shape, a.fur, kLooks[n - 1], seed + 100 * (g + 1) + n); };
+                    if (grp.followsBody && a.shape != nullptr) return within(cr, a.shape(), paint);
+                    paint(cr);
                 });
         }
     }

@@ -63,8 +63,8 @@ void washed(cairo_t* cr, Shape s, Rgb base, Rng& rng) {
     }
 }
 
-void fluffy(cairo_t* cr, Shape s, Rgb base, Rng& rng) {
-    const Rgb c = shade(base, 1.15);
+// Round tufts all round the edge, curls inside; `c` is the coat's colour.
+void tufts(cairo_t* cr, Shape s, Rgb c, Rng& rng) {
     const double bump = std::min(s.rx, s.ry) * 0.3 + 4;
     const int n = std::max(10, static_cast<int>(2 * M_PI * std::max(s.rx, s.ry) / (bump * 1.2)));
     auto bumps = [&](bool outlineOnly) {
@@ -90,8 +90,36 @@ void fluffy(cairo_t* cr, Shape s, Rgb base, Rng& rng) {
         cairo_arc(cr, x, y, 6, 0.2, M_PI * 1.4);
         stroke(cr, shade(c, 1.3), 2.5);
     }
+}
+
+void fluffy(cairo_t* cr, Shape s, Rgb base, Rng& rng) {
+    tufts(cr, s, shade(base, 1.15), rng);
     star(cr, s.rx * 0.35, s.ry * 0.4, 9, 3, 4);
     fill(cr, kWhite, 0.9);
+}
+
+// The groomed coat after a roll in the dust: the same tufts, a shade drabber, with mud
+// splashes and dust specks; a little smaller, as the fluff has fallen flat.
+void dusty(cairo_t* cr, Shape s, Rgb base, Rng& rng) {
+    const Shape flat{0, 0, s.rx * 0.92, s.ry * 0.92};
+    tufts(cr, flat, shade(mix(base, {0.62, 0.55, 0.45}, 0.45), 0.95), rng);
+    const Rgb mud{0.45, 0.32, 0.2};
+    const int splashes = static_cast<int>(flat.rx * flat.ry / 900) + 2;
+    for (int i = 0; i < splashes; ++i) {
+        const double x = rng.range(-flat.rx * 0.6, flat.rx * 0.6), y = rng.range(-flat.ry * 0.6, flat.ry * 0.6);
+        const double r = rng.range(5, 10);
+        ellipse(cr, x, y, r * 1.4, r, rng.range(-40, 40));
+        fill(cr, mud, 0.85);
+        ellipse(cr, x + r * 1.6, y - r * 0.6, r * 0.35, r * 0.35);
+        fill(cr, mud, 0.85);
+    }
+    const int specks = static_cast<int>(flat.rx * flat.ry / 120) + 6;
+    for (int i = 0; i < specks; ++i) {
+        const double x = rng.range(-flat.rx * 0.8, flat.rx * 0.8), y = rng.range(-flat.ry * 0.8, flat.ry * 0.8);
+        if (!inside(x, y, flat.rx * 0.8, flat.ry * 0.8)) continue;
+        ellipse(cr, x, y, 1.6, 1.6);
+        fill(cr, shade(mud, 0.8), 0.7);
+    }
 }
 
 }  // namespace
@@ -102,6 +130,7 @@ void coat(cairo_t* cr, Shape s, Rgb base, Look look, std::uint32_t seed) {
     place(cr, s);
     switch (look) {
         case Look::Shaggy: shaggy(cr, s, base, rng); break;
+        case Look::Dusty: dusty(cr, s, base, rng); break;
         case Look::Washed: washed(cr, s, base, rng); break;
         case Look::Fluffy: fluffy(cr, s, base, rng); break;
     }
@@ -174,6 +203,27 @@ void silhouette(cairo_t* cr, Rgb c, const std::vector<Part>& parts, double outli
     }
 }
 
+void within(cairo_t* cr, const std::vector<Part>& shape, const std::function<void(cairo_t*)>& content) {
+    cairo_push_group(cr);
+    content(cr);
+    cairo_pattern_t* painted = cairo_pop_group(cr);
+    cairo_push_group(cr);
+    for (const Part& p : shape) {
+        cairo_new_path(cr);
+        p.path(cr);
+        if (p.width > 0) {
+            stroke(cr, kInk, p.width);
+        } else {
+            fill(cr, kInk);
+        }
+    }
+    cairo_pattern_t* mask = cairo_pop_group(cr);
+    cairo_set_source(cr, painted);
+    cairo_mask(cr, mask);
+    cairo_pattern_destroy(mask);
+    cairo_pattern_destroy(painted);
+}
+
 Part oval(double cx, double cy, double rx, double ry, double angle) {
     return {[=](cairo_t* cr) { ellipse(cr, cx, cy, rx, ry, angle); }};
 }
@@ -182,6 +232,14 @@ Part limb(double x0, double y0, double x1, double y1, double width) {
     return {[=](cairo_t* cr) {
                 cairo_move_to(cr, x0, y0);
                 cairo_line_to(cr, x1, y1);
+            },
+            width};
+}
+
+Part curve(double x0, double y0, double x1, double y1, double x2, double y2, double x3, double y3, double width) {
+    return {[=](cairo_t* cr) {
+                cairo_move_to(cr, x0, y0);
+                cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
             },
             width};
 }

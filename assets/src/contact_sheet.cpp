@@ -66,7 +66,44 @@ void place(cairo_t* cr, const std::string& path, double x, double y, double ox, 
     cairo_surface_destroy(p);
 }
 
+// The groomed animal from its layer pictures, in design space, onto a 1096 × 640 frame at (ox, oy).
+void groomed(cairo_t* cr, const std::string& dataDir, int animal, double ox, double oy) {
+    auto layers = animalLayers(animal);
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& l, const Layer& r) { return l.z < r.z; });
+    for (const Layer& l : layers) {
+        if (shows(l.file, 3, animal)) place(cr, dataDir + "/" + l.file, l.x, l.y, ox, oy);
+    }
+}
+
 }  // namespace
+
+void writeSilhouettes(const std::string& dataDir, const std::string& out) {
+    // Each animal's frame cut to where the animals stand, all at one scale, black on white.
+    const double left = 290, top = 60, side = 580, scale = 0.4, gap = 10;
+    const int cell = static_cast<int>(side * scale);
+    const int w = 6 * cell + 7 * static_cast<int>(gap), h = cell + 2 * static_cast<int>(gap);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    for (int a = 1; a <= 6; ++a) {
+        cairo_save(cr);
+        cairo_translate(cr, gap + (a - 1) * (cell + gap), gap);
+        cairo_rectangle(cr, 0, 0, cell, cell);
+        cairo_clip(cr);
+        cairo_scale(cr, scale, scale);
+        cairo_push_group(cr);
+        groomed(cr, dataDir, a, -left, -top);
+        cairo_pattern_t* animal = cairo_pop_group(cr);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_mask(cr, animal);
+        cairo_pattern_destroy(animal);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(sheet, out.c_str());
+    cairo_surface_destroy(sheet);
+}
 
 void writeContactSheet(const std::string& dataDir, const std::string& out, const std::vector<int>& animals) {
     const char* backgrounds[3] = {"p1_bg.jpg", "p2_bg.jpg", "p3_bg.jpg"};

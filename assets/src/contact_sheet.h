@@ -9,4 +9,7 @@ namespace gen {
 
 void writeContactSheet(const std::string& dataDir, const std::string& out, const std::vector<int>& animals);
 
+// The six groomed animals side by side, black on white: can each be named from its outline?
+void writeSilhouettes(const std::string& dataDir, const std::string& out);
+
 }  // namespace gen

@@ -2,10 +2,12 @@
 // category buttons.
 #include "items.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "animals.h"
 #include "coat.h"
+#include "layout.h"
 
 namespace gen {
 
@@ -13,16 +15,30 @@ namespace {
 
 constexpr Rgb kItemColours[4] = {{0.9, 0.2, 0.25}, {0.2, 0.45, 0.9}, {0.95, 0.45, 0.75}, {0.98, 0.75, 0.1}};
 
-// Sparkle positions, [category][animal - 1]; where an item sits on that animal.
-struct At {
-    double x, y;
+// Where each item sits on each animal, [category][animal - 1]: the hat's brim, the tie's
+// knot, the middle of the bell's band; turned to lie across the neck, scaled to the animal.
+// The lion's category 0 is its own bell, a collar at the foot of the mane; its other bell
+// rings on its tail, so the two never cross.
+struct Seat {
+    double x, y, scale, angle;
+    double band = 50;  // half the width of a bell's band, at full size
 };
-constexpr At kSparkle[4][6] = {
-    {{430, 500}, {578, 310}, {448, 350}, {448, 520}, {508, 180}, {418, 360}},
-    {{438, 220}, {588, 150}, {498, 205}, {488, 305}, {0, 0}, {488, 210}},
-    {{483, 195}, {553, 115}, {568, 170}, {548, 230}, {568, 160}, {548, 180}},
-    {{483, 100}, {0, 0}, {553, 100}, {548, 100}, {548, 100}, {548, 100}},
+constexpr Seat kSeats[3][6] = {
+    {{430, 487, 1.0, 8}, {578, 298, 1.0, 0}, {436, 347, 0.85, 10}, {432, 503, 1.0, -12}, {508, 174, 0.85, 0},
+     {418, 380, 1.0, 0}},
+    {{384, 398, 0.6, 0}, {614, 146, 0.8, 0}, {455, 275, 0.5, 28}, {486, 335, 0.75, 21}, {0, 0, 0, 0},
+     {452, 236, 0.9, 0}},
+    {{393, 332, 0.7, 28}, {580, 180, 0.8, 0}, {478, 232, 0.6, 28}, {466, 392, 0.8, 21}, {719, 145, 0.5, 21, 22},
+     {440, 272, 0.7, 33}},
 };
+
+// How far each hat reaches above its brim, at full size.
+constexpr double kHatHeight[4] = {96, 72, 52, 70};
+
+// The scale at which hat v, its brim at height y, stays below the dress-up coin plate.
+double hatScale(int v, double y, double wanted) {
+    return std::min(wanted, (kDressUpPlateBottom - 4 - y) / kHatHeight[v]);
+}
 
 // Painters in local design units (y up), anchored at the item's place.
 void hat(cairo_t* cr, int v) {
@@ -124,17 +140,18 @@ void tie(cairo_t* cr, int v) {
     fillStroke(cr, shade(c, 0.8), 4);
 }
 
-void bell(cairo_t* cr, int v, double scale) {
-    const Rgb band = kItemColours[(v + 1) % 4];
+void bell(cairo_t* cr, int v, double scale, double band = 50) {
+    const Rgb colour = kItemColours[(v + 1) % 4];
     const Rgb metal = v == 1 ? Rgb{0.82, 0.84, 0.88} : v == 2 ? Rgb{0.98, 0.6, 0.8} : kGold;
     cairo_save(cr);
     cairo_scale(cr, scale, scale);
-    cairo_move_to(cr, -50, 34);
-    cairo_curve_to(cr, -25, 12, 25, 12, 50, 34);
+    const double sag = 22 * band / 50;
+    cairo_move_to(cr, -band, 12 + sag);
+    cairo_curve_to(cr, -band / 2, 12, band / 2, 12, band, 12 + sag);
     stroke(cr, kInk, 18);
-    cairo_move_to(cr, -50, 34);
-    cairo_curve_to(cr, -25, 12, 25, 12, 50, 34);
-    stroke(cr, band, 12);
+    cairo_move_to(cr, -band, 12 + sag);
+    cairo_curve_to(cr, -band / 2, 12, band / 2, 12, band, 12 + sag);
+    stroke(cr, colour, 12);
     const double r = v == 3 ? 26 : 20;
     cairo_move_to(cr, -r, -r * 0.9);
     cairo_curve_to(cr, -r, r * 0.9, r, r * 0.9, r, -r * 0.9);
@@ -191,39 +208,27 @@ void lionBell(cairo_t* cr, int v) {
 }
 
 // Category 4 stands for the lion's bell category (file number 5).
-void paintItem(cairo_t* cr, int category, int v) {
+void paintItem(cairo_t* cr, int category, int v, double band = 50) {
     switch (category) {
         case 0: hat(cr, v); break;
         case 1: tie(cr, v); break;
-        case 2: bell(cr, v, 1.0); break;
+        case 2: bell(cr, v, 1.0, band); break;
         case 3: shoe(cr, v); break;
         default: lionBell(cr, v); break;
     }
 }
 
-// Offset from an item's anchor to the middle of its drawing, and a scale for icons.
-constexpr double kIconCentre[5] = {38, -20, 5, 18, 10};
-constexpr double kIconScale[5] = {0.7, 0.7, 0.8, 1.3, 0.62};
-
-void icon(cairo_t* cr, int category, int v, double cx, double cy, double size) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, kIconScale[category] * size / 84.0, -kIconScale[category] * size / 84.0);
-    cairo_translate(cr, 0, -kIconCentre[category]);
-    if (category == 3) {
-        cairo_translate(cr, 0, -12);
-        shoe(cr, v);
-        cairo_translate(cr, 8, 24);
-        cairo_scale(cr, 0.9, 0.9);
-        shoe(cr, v);
-    } else {
-        paintItem(cr, category, v);
-    }
-    cairo_restore(cr);
+// The item's icon, drawn in design space: the pair of shoes for the shoes.
+void iconDrawing(cairo_t* cr, int category, int v) {
+    cairo_translate(cr, kDesignW / 2.0, kDesignH / 2.0);
+    if (category != 3) return paintItem(cr, category, v);
+    shoe(cr, v);
+    cairo_translate(cr, 14, -18);
+    cairo_scale(cr, 0.9, 0.9);
+    shoe(cr, v);
 }
 
 void worn(const std::string& dir, int animal, int category, const std::string& stem) {
-    const At at = kSparkle[category == 4 ? 0 : category][animal - 1];
     for (int v = 0; v < 4; ++v) {
         const std::string file = dir + "/p1_chr_" + std::to_string(animal) + "_" + stem + "_" +
                                  std::to_string(v + 1) + ".png";
@@ -239,8 +244,12 @@ void worn(const std::string& dir, int animal, int category, const std::string& s
                 }
                 return;
             }
-            cairo_translate(cr, at.x, at.y + (category == 0 ? -12 : 0));
-            paintItem(cr, category, v);
+            const Seat seat = kSeats[category == 4 ? 0 : category][animal - 1];
+            const double scale = category == 0 ? hatScale(v, seat.y, seat.scale) : seat.scale;
+            cairo_translate(cr, seat.x, seat.y);
+            cairo_rotate(cr, seat.angle * M_PI / 180.0);
+            cairo_scale(cr, scale, scale);
+            paintItem(cr, category, v, seat.band);
         });
     }
 }
@@ -249,7 +258,7 @@ void thumbnail(const std::string& path, int category, int v) {
     writePicture(path, 84, 84, [=](cairo_t* cr) {
         roundRect(cr, 3, 3, 78, 78, 16);
         fillStroke(cr, {1.0, 0.97, 0.9}, 4, {0.55, 0.35, 0.6});
-        icon(cr, category, v, 42, 42, 84);
+        paintFitted(cr, 12, 12, 60, 60, [=](cairo_t* c) { iconDrawing(c, category, v); });
     });
 }
 
@@ -259,7 +268,7 @@ void categoryButton(const std::string& path, int category) {
         fillStroke(cr, {0.55, 0.35, 0.75}, 5, {0.98, 0.9, 1.0});
         ellipse(cr, 46, 46, 33, 33);
         fill(cr, {0.7, 0.5, 0.9});
-        icon(cr, category, 0, 46, 46, 80);
+        paintFitted(cr, 21, 21, 50, 50, [=](cairo_t* c) { iconDrawing(c, category, 0); });
     });
 }
 

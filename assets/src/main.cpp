@@ -1,5 +1,6 @@
 // Writes the whole asset pack: furbish-assets OUTPUT_DIR FONT_DIR
-// or a contact sheet (camel, cat, lion in the three stages): furbish-assets --sheet DATA_DIR OUT.png
+// or a contact sheet (by default camel, cat, lion in the three stages): furbish-assets --sheet DATA_DIR OUT.png [ANIMALS]
+// or the six groomed animals as silhouettes: furbish-assets --silhouettes DATA_DIR OUT.png
 // OUTPUT_DIR is emptied first, so the pack holds exactly what this program writes.
 #include <SDL.h>
 
@@ -7,10 +8,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "animals.h"
 #include "contact_sheet.h"
+#include "cutout_sizes.h"
 #include "items.h"
 #include "paint.h"
 #include "particles.h"
@@ -39,22 +43,49 @@ void writeFonts(const fs::path& out, const fs::path& fontDir) {
            "Arial = f_FreeSans.otf\n";
 }
 
+const gen::CutoutSize& sizeOf(const std::string& file) {
+    for (const gen::CutoutSize& s : gen::kCutoutSizes)
+        if (file == s.file) return s;
+    throw std::runtime_error("no size for " + file);
+}
+
 void writeAnimals(const std::string& dir) {
     for (int a = 1; a <= 6; ++a) {
-        for (const gen::Layer& l : gen::animalLayers(a)) gen::writeCutout(dir + "/" + l.file, l.x, l.y, l.paint);
+        for (const gen::Layer& l : gen::animalLayers(a)) {
+            const gen::CutoutSize& s = sizeOf(l.file);
+            gen::writeCutout(dir + "/" + l.file, l.x, l.y, l.paint, s.w, s.h);
+        }
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 4 && std::string(argv[1]) == "--sheet")) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR FONT_DIR\n", argv[0]);
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const bool sheet = mode == "--sheet" && (argc == 4 || argc == 5);
+    if (argc != 3 && !sheet && !(mode == "--silhouettes" && argc == 4)) {
+        std::fprintf(stderr,
+                     "usage: %s OUTPUT_DIR FONT_DIR\n"
+                     "       %s --sheet DATA_DIR OUT.png [ANIMALS, e.g. 125]\n"
+                     "       %s --silhouettes DATA_DIR OUT.png\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     try {
-        if (std::string(argv[1]) == "--sheet") {
-            gen::writeContactSheet(argv[2], argv[3], {1, 2, 5});
+        if (sheet) {
+            std::vector<int> animals;
+            for (const char c : std::string(argc == 5 ? argv[4] : "125")) {
+                if (c < '1' || c > '6') {
+                    std::fprintf(stderr, "animals are digits 1 to 6, not \"%s\"\n", argv[4]);
+                    return 2;
+                }
+                animals.push_back(c - '0');
+            }
+            gen::writeContactSheet(argv[2], argv[3], animals);
+            return 0;
+        }
+        if (mode == "--silhouettes") {
+            gen::writeSilhouettes(argv[2], argv[3]);
             return 0;
         }
         const fs::path out = argv[1];

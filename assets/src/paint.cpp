@@ -192,42 +192,101 @@ Ink paintWithMargin(Surface& big, const Painter& paint) {
 
 }  // namespace
 
-void writeCutout(const std::string& path, double posX, double posY, const Painter& paint, int minW, int minH) {
+void writeCutout(const std::string& path, double posX, double posY, const Painter& paint, int w, int h) {
     Surface big(kBigW, kBigH);
     const Ink ink = paintWithMargin(big, paint);
-    // Pixel column of the position and pixel row of the position in the big canvas.
-    const double pu = posX + kMargin;
-    const double pv = kDesignH + kMargin - posY;
-    double halfW = minW / 2.0, halfH = minH / 2.0;
-    if (!ink.empty()) {
-        halfW = std::max({halfW, pu - ink.x0, ink.x1 - pu}) + 2;
-        halfH = std::max({halfH, pv - ink.y0, ink.y1 - pv}) + 2;
+    // Pixel column and row of the position in the big canvas, and the cut-out's corner.
+    const double left = posX + kMargin - w / 2.0;
+    const double top = kDesignH + kMargin - posY - h / 2.0;
+    if (!ink.empty() && (ink.x0 < left || ink.y0 < top || ink.x1 > left + w || ink.y1 > top + h)) {
+        throw std::runtime_error(path + ": the drawing does not fit its " + std::to_string(w) + " x " +
+                                 std::to_string(h) + " picture");
     }
-    const int w = std::max(2, 2 * static_cast<int>(std::ceil(halfW)));
-    const int h = std::max(2, 2 * static_cast<int>(std::ceil(halfH)));
     Surface out(w, h);
-    cairo_set_source_surface(out.cr, big.s, -(pu - w / 2.0), -(pv - h / 2.0));
+    cairo_set_source_surface(out.cr, big.s, -left, -top);
     cairo_paint(out.cr);
     out.save(path);
 }
 
-void paintFitted(cairo_t* cr, double x, double y, double w, double h, const Painter& paint) {
-    Surface big(kBigW, kBigH);
-    const Ink ink = paintWithMargin(big, paint);
-    if (ink.empty()) return;
-    const double k = std::min((w - 4.0) / (ink.x1 - ink.x0), (h - 4.0) / (ink.y1 - ink.y0));
+namespace {
+
+// Scale and centre of a drawing's ink placed into a w × h picture.
+struct Fit {
+    double k, cx, cy;  // picture pixel = (canvas pixel - ink centre) * k + (cx, cy)
+};
+
+// Whether any ink pixel of `big`, placed by `f`, lands in one of the boxes.
+bool touches(const Surface& big, const Ink& ink, const Fit& f, const std::vector<Box>& boxes) {
+    const unsigned char* data = cairo_image_surface_get_data(big.s);
+    const int stride = cairo_image_surface_get_stride(big.s);
+    const double mx = (ink.x0 + ink.x1) / 2.0, my = (ink.y0 + ink.y1) / 2.0;
+    for (const Box& b : boxes) {
+        // Every canvas pixel whose place falls into the box, one picture pixel at a time.
+        for (double y = b.y; y < b.y + b.h; y += 0.5) {
+            for (double x = b.x; x < b.x + b.w; x += 0.5) {
+                const int u = static_cast<int>(std::floor((x - f.cx) / f.k + mx));
+                const int v = static_cast<int>(std::floor((y - f.cy) / f.k + my));
+                if (u < ink.x0 || v < ink.y0 || u >= ink.x1 || v >= ink.y1) continue;
+                const auto* row = reinterpret_cast<const std::uint32_t*>(data + v * stride);
+                if ((row[u] >> 24) != 0) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The largest placement of the ink inside w × h (2 pixels of room) that keeps the boxes
+// (grown by 3 pixels) clear; among equal sizes the one nearest the centre.
+Fit fitAvoiding(const Surface& big, const Ink& ink, int w, int h, const std::vector<Box>& keepClear) {
+    const double iw = ink.x1 - ink.x0, ih = ink.y1 - ink.y0;
+    const double full = std::min((w - 4.0) / iw, (h - 4.0) / ih);
+    std::vector<Box> grown;
+    for (const Box& b : keepClear) grown.push_back({b.x - 3, b.y - 3, b.w + 6, b.h + 6});
+    for (double k = full; k > full * 0.3; k *= 0.98) {
+        const double rx = (w - 4.0 - iw * k) / 2.0, ry = (h - 4.0 - ih * k) / 2.0;
+        Fit best{0, 0, 0};
+        double bestDist = 1e9;
+        for (int j = -12; j <= 12; ++j) {
+            for (int i = -12; i <= 12; ++i) {
+                const double dx = rx * i / 12.0, dy = ry * j / 12.0;
+                const double dist = dx * dx + dy * dy;
+                if (dist >= bestDist) continue;
+                const Fit f{k, w / 2.0 + dx, h / 2.0 + dy};
+                if (touches(big, ink, f, grown)) continue;
+                best = f;
+                bestDist = dist;
+            }
+        }
+        if (best.k > 0) return best;
+    }
+    throw std::runtime_error("a drawing cannot keep its boxes clear");
+}
+
+void paintPlaced(cairo_t* cr, const Surface& big, const Ink& ink, const Fit& f, double x, double y) {
     cairo_save(cr);
-    cairo_translate(cr, x + w / 2.0, y + h / 2.0);
-    cairo_scale(cr, k, k);
+    cairo_translate(cr, x + f.cx, y + f.cy);
+    cairo_scale(cr, f.k, f.k);
     cairo_translate(cr, -(ink.x0 + ink.x1) / 2.0, -(ink.y0 + ink.y1) / 2.0);
     cairo_set_source_surface(cr, big.s, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
 }
 
-void writeFitted(const std::string& path, int w, int h, const Painter& paint) {
+}  // namespace
+
+void paintFitted(cairo_t* cr, double x, double y, double w, double h, const Painter& paint) {
+    Surface big(kBigW, kBigH);
+    const Ink ink = paintWithMargin(big, paint);
+    if (ink.empty()) return;
+    const double k = std::min((w - 4.0) / (ink.x1 - ink.x0), (h - 4.0) / (ink.y1 - ink.y0));
+    paintPlaced(cr, big, ink, {k, w / 2.0, h / 2.0}, x, y);
+}
+
+void writeFitted(const std::string& path, int w, int h, const Painter& paint, const std::vector<Box>& keepClear) {
+    Surface big(kBigW, kBigH);
+    const Ink ink = paintWithMargin(big, paint);
     Surface out(w, h);
-    paintFitted(out.cr, 0, 0, w, h, paint);
+    if (!ink.empty()) paintPlaced(out.cr, big, ink, fitAvoiding(big, ink, w, h, keepClear), 0, 0);
     out.save(path);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace gen {
 
@@ -56,16 +57,21 @@ using Painter = std::function<void(cairo_t*)>;
 // Writes a picture of w × h pixels drawn in pixel space (y down).
 void writePicture(const std::string& path, int w, int h, const Painter& paint);
 
-// Draws in design space (y up) and writes the cut-out centred on `pos`, sized to hold every
-// painted pixel (plus a margin) and at least minW × minH.
-void writeCutout(const std::string& path, double posX, double posY, const Painter& paint, int minW = 0,
-                 int minH = 0);
+// Draws in design space (y up) and writes the w × h cut-out centred on `pos`. Throws when a
+// painted pixel falls outside it: the size is fixed, the drawing has to fit.
+void writeCutout(const std::string& path, double posX, double posY, const Painter& paint, int w, int h);
 
 // Draws in design space (y up) and writes the whole 1096 × 640 frame.
 void writeFullFrame(const std::string& path, const Painter& paint);
 
-// Draws in design space (y up) and writes the painted part scaled to fit w × h, centred.
-void writeFitted(const std::string& path, int w, int h, const Painter& paint);
+// A rectangle in pixel space (y down).
+struct Box {
+    double x, y, w, h;
+};
+
+// Draws in design space (y up) and writes the painted part scaled to fit w × h, as large as
+// it can be while none of its pixels falls into a box of `keepClear` (picture pixels).
+void writeFitted(const std::string& path, int w, int h, const Painter& paint, const std::vector<Box>& keepClear = {});
 
 // Paints the design-space drawing scaled to fit the box (x, y, w, h) of the current context.
 void paintFitted(cairo_t* cr, double x, double y, double w, double h, const Painter& paint);

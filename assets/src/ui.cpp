@@ -1,10 +1,13 @@
 // Menus, panels, buttons, coins, tools and backgrounds.
 #include "ui.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "animals.h"
 #include "coat.h"
+#include "layout.h"
 
 namespace gen {
 
@@ -88,17 +91,6 @@ void noteOffIcon(cairo_t* cr, double cx, double cy, double r) {
     line(cr, cx - r * 0.6, cy - r * 0.6, cx + r * 0.6, cy + r * 0.6, kRed, r * 0.13);
 }
 
-void checkIcon(cairo_t* cr, double cx, double cy, double r) {
-    cairo_move_to(cr, cx - r * 0.5, cy);
-    cairo_line_to(cr, cx - r * 0.1, cy + r * 0.4);
-    cairo_line_to(cr, cx + r * 0.55, cy - r * 0.45);
-    stroke(cr, kInk, r * 0.32);
-    cairo_move_to(cr, cx - r * 0.5, cy);
-    cairo_line_to(cr, cx - r * 0.1, cy + r * 0.4);
-    cairo_line_to(cr, cx + r * 0.55, cy - r * 0.45);
-    stroke(cr, kWhite, r * 0.2);
-}
-
 void crossIcon(cairo_t* cr, double cx, double cy, double r) {
     for (const double s : {-1.0, 1.0}) {
         line(cr, cx - r * 0.45, cy - s * r * 0.45, cx + r * 0.45, cy + s * r * 0.45, kInk, r * 0.32);
@@ -106,6 +98,18 @@ void crossIcon(cairo_t* cr, double cx, double cy, double r) {
     for (const double s : {-1.0, 1.0}) {
         line(cr, cx - r * 0.45, cy - s * r * 0.45, cx + r * 0.45, cy + s * r * 0.45, kWhite, r * 0.2);
     }
+}
+
+void smileIcon(cairo_t* cr, double cx, double cy, double r) {
+    ellipse(cr, cx, cy, r * 0.75, r * 0.75);
+    fillStroke(cr, kGold, 3);
+    for (const double side : {-1.0, 1.0}) {
+        ellipse(cr, cx + side * r * 0.26, cy - r * 0.2, r * 0.09, r * 0.14);
+        fill(cr, kInk);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy + r * 0.02, r * 0.42, M_PI * 0.15, M_PI * 0.85);
+    stroke(cr, kInk, std::max(2.5, r * 0.1));
 }
 
 void starIcon(cairo_t* cr, double cx, double cy, double r) {
@@ -167,6 +171,16 @@ void pillButton(const std::string& path, int w, int h, Rgb c, const Icon& icon, 
         const double r = h * 0.36;
         if (icon) icon(cr, 10 + r + 4, h / 2.0, r);
         text(cr, label, icon ? (w + 2 * r + 14) / 2.0 : w / 2.0, h / 2.0, h * 0.34, kWhite, true, kInk, 3);
+    });
+}
+
+// A quiet button: pale, thin-lined, grey words, no picture.
+void plainButton(const std::string& path, int w, int h, const std::string& label, bool pressed) {
+    writePicture(path, w, h, [=](cairo_t* cr) {
+        const Rgb face = pressed ? Rgb{0.8, 0.8, 0.82} : Rgb{0.9, 0.9, 0.92};
+        roundRect(cr, 8, 8, w - 16, h - 16, (h - 16) / 2.0);
+        fillStroke(cr, face, 2.5, {0.6, 0.6, 0.64});
+        text(cr, label, w / 2.0, h / 2.0, h * 0.28, {0.45, 0.45, 0.5}, false);
     });
 }
 
@@ -279,14 +293,36 @@ void backgrounds(const std::string& dir) {
     });
 }
 
-void logo(cairo_t* cr, double cx, double cy, double size) {
+void logo(cairo_t* cr, double cx, double cy, double size, double spacing = 0.62) {
     const std::string word = "Furbish";
     const Rgb cs[7] = {kRed, kOrange, kGold, kGreen, kBlue, kPurple, kRed};
+    const double hop = size * 0.05;
     for (size_t i = 0; i < word.size(); ++i) {
-        const double x = cx + (static_cast<double>(i) - 3) * size * 0.62;
-        text(cr, std::string(1, word[i]), x, cy + (i % 2 == 0 ? -6 : 6), size, cs[i], true, kWhite, 12);
-        text(cr, std::string(1, word[i]), x, cy + (i % 2 == 0 ? -6 : 6), size, cs[i], true, kInk, 4);
+        const double x = cx + (static_cast<double>(i) - 3) * size * spacing;
+        text(cr, std::string(1, word[i]), x, cy + (i % 2 == 0 ? -hop : hop), size, cs[i], true, kWhite, 12);
+        text(cr, std::string(1, word[i]), x, cy + (i % 2 == 0 ? -hop : hop), size, cs[i], true, kInk, 4);
     }
+}
+
+// The home menu's logo letters lie in this band of "h_logo.png" (pixels), above the play
+// button and the camel; the animals keep it clear.
+constexpr Box kLetterBand{96, 2, 428, 84};
+
+// The part of a w × h picture centred on `at` that a design-space box covers, in its pixels.
+Box pixelsOf(Place at, double w, double h, double x0, double y0, double x1, double y1) {
+    const double left = std::max(x0, at.x - w / 2), right = std::min(x1, at.x + w / 2);
+    const double bottom = std::max(y0, at.y - h / 2), top = std::min(y1, at.y + h / 2);
+    if (right <= left || top <= bottom) return {0, 0, 0, 0};
+    return {left - (at.x - w / 2), (at.y + h / 2) - top, right - left, top - bottom};
+}
+
+std::vector<Box> clearOf(Place at, double w, double h, const std::vector<Box>& designBoxes) {
+    std::vector<Box> out;
+    for (const Box& b : designBoxes) {
+        const Box p = pixelsOf(at, w, h, b.x, b.y, b.x + b.w, b.y + b.h);
+        if (p.w > 0) out.push_back(p);
+    }
+    return out;
 }
 
 void home(const std::string& dir) {
@@ -299,15 +335,21 @@ void home(const std::string& dir) {
         logo(cr, 548, 290, 120);
         text(cr, "a grooming salon for animal friends", 548, 420, 30, kWhite, true, kInk, 3);
     });
-    writePicture(at(dir, "h_logo.png"), 620, 220, [](cairo_t* cr) {
-        roundRect(cr, 10, 20, 600, 180, 60);
+    writePicture(at(dir, "h_logo.png"), static_cast<int>(kLogoW), static_cast<int>(kLogoH), [](cairo_t* cr) {
+        roundRect(cr, kLetterBand.x - 24, 0, kLetterBand.w + 48, kLetterBand.h + 6, 40);
         fill(cr, kWhite, 0.55);
-        logo(cr, 310, 110, 110);
+        logo(cr, kLetterBand.x + kLetterBand.w / 2, kLetterBand.y + kLetterBand.h / 2, 70, 0.86);
     });
+    // The letters' band in design space, which the animals standing round the logo keep clear.
+    const double logoLeft = kLogo.x - kLogoW / 2, logoTop = kLogo.y + kLogoH / 2;
+    const std::vector<Box> letters = {
+        {logoLeft + kLetterBand.x, logoTop - kLetterBand.y - kLetterBand.h, kLetterBand.w, kLetterBand.h}};
     for (int i = 1; i <= 3; ++i) {
         const int animals[3] = {2, 1, 4};  // cat, camel, horse stand on the home screen
-        writeFitted(at(dir, "h_animal_" + std::to_string(i) + ".png"), 230, 230,
-                    [=](cairo_t* cr) { paintGroomedAnimal(cr, animals[i - 1]); });
+        const Place p = kHomeAnimals[i - 1];
+        writeFitted(at(dir, "h_animal_" + std::to_string(i) + ".png"), static_cast<int>(kHomeAnimalSize),
+                    static_cast<int>(kHomeAnimalSize), [=](cairo_t* cr) { paintGroomedAnimal(cr, animals[i - 1]); },
+                    clearOf(p, kHomeAnimalSize, kHomeAnimalSize, letters));
     }
     pair(dir, "h_btn_play", [](const std::string& p, bool pr) { roundButton(p, 200, kGreen, playIcon, pr); });
     pair(dir, "h_btn_soundOn", [](const std::string& p, bool pr) { roundButton(p, 90, kBlue, noteIcon, pr); });
@@ -335,8 +377,9 @@ void home(const std::string& dir) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
     });
-    pair(dir, "e_btn_yes", [](const std::string& p, bool pr) { pillButton(p, 170, 76, kGreen, checkIcon, "Yes", pr); });
-    pair(dir, "e_btn_no", [](const std::string& p, bool pr) { pillButton(p, 170, 76, kRed, crossIcon, "No", pr); });
+    // Staying is the happy, inviting answer; leaving is a plain grey one.
+    pair(dir, "e_btn_yes", [](const std::string& p, bool pr) { plainButton(p, 170, 76, "Yes", pr); });
+    pair(dir, "e_btn_no", [](const std::string& p, bool pr) { pillButton(p, 170, 76, kGreen, smileIcon, "No", pr); });
     const Rgb promo[4] = {kOrange, kBlue, kGreen, kRed};
     const int promoAnimal[4] = {5, 6, 3, 1};
     for (int i = 0; i < 4; ++i) {
@@ -351,9 +394,15 @@ void home(const std::string& dir) {
 }
 
 void selection(const std::string& dir) {
+    // Each animal's touch area is its picture's box; the animals keep out of one another's.
+    std::vector<Box> boxes;
+    for (const Place& p : kSelection) boxes.push_back({p.x - kSelectionW / 2, p.y - kSelectionH / 2, kSelectionW, kSelectionH});
     for (int a = 1; a <= 6; ++a) {
-        writeFitted(at(dir, "s1_chr_" + std::to_string(a) + ".png"), 170, 150,
-                    [=](cairo_t* cr) { paintGroomedAnimal(cr, a); });
+        std::vector<Box> others = boxes;
+        others.erase(others.begin() + (a - 1));
+        writeFitted(at(dir, "s1_chr_" + std::to_string(a) + ".png"), static_cast<int>(kSelectionW),
+                    static_cast<int>(kSelectionH), [=](cairo_t* cr) { paintGroomedAnimal(cr, a); },
+                    clearOf(kSelection[a - 1], kSelectionW, kSelectionH, others));
     }
     writePicture(at(dir, "s1_board.png"), 300, 150, [](cairo_t* cr) {
         line(cr, 90, 100, 90, 148, {0.45, 0.28, 0.15}, 16);
@@ -490,25 +539,35 @@ void tools(const std::string& dir) {
         fillStroke(cr, {0.98, 0.6, 0.75}, 4);
         text(cr, "SOAP", 65, 60, 24, kWhite, true, shade(kRed, 0.8), 3);
     });
-    // Hangs from above the screen: the pipe runs down the middle to the head at the bottom,
-    // whose spout sits 48 points from the left and 10 from the bottom.
-    writePicture(at(dir, "p2_sower.png"), 170, 760, [](cairo_t* cr) {
-        line(cr, 110, 0, 110, 690, kInk, 26);
-        line(cr, 110, 0, 110, 690, {0.75, 0.78, 0.82}, 18);
-        cairo_move_to(cr, 110, 690);
-        cairo_curve_to(cr, 110, 716, 80, 712, 70, 712);
+    // Hangs from above the screen. The pipe comes down at the right, clear of the coin
+    // counter's plate, and runs left below it to the head at the bottom left, whose spout
+    // sits 48 points from the left and 10 from the bottom.
+    constexpr int kShowerW = 330, kShowerH = 760;
+    writePicture(at(dir, "p2_sower.png"), kShowerW, kShowerH, [](cairo_t* cr) {
+        const double pipeX = kShowerW - 24, runY = 694;
+        const auto pipe = [&](cairo_t* c) {
+            cairo_move_to(c, pipeX, 0);
+            cairo_line_to(c, pipeX, runY - 28);
+            cairo_curve_to(c, pipeX, runY, pipeX, runY, pipeX - 28, runY);
+            cairo_line_to(c, 76, runY);
+            cairo_curve_to(c, 48, runY, 48, runY, 48, runY + 20);
+        };
+        pipe(cr);
         stroke(cr, kInk, 26);
-        cairo_move_to(cr, 110, 690);
-        cairo_curve_to(cr, 110, 716, 80, 712, 70, 712);
+        pipe(cr);
         stroke(cr, {0.75, 0.78, 0.82}, 18);
-        cairo_move_to(cr, 8, 750);
-        cairo_line_to(cr, 88, 750);
-        cairo_line_to(cr, 70, 700);
-        cairo_line_to(cr, 26, 700);
+        for (const double x : {pipeX - 60, 140.0}) {  // clamps on the run
+            roundRect(cr, x - 8, runY - 16, 16, 32, 4);
+            fillStroke(cr, {0.55, 0.58, 0.64}, 3);
+        }
+        cairo_move_to(cr, 8, 752);
+        cairo_line_to(cr, 88, 752);
+        cairo_line_to(cr, 70, 710);
+        cairo_line_to(cr, 26, 710);
         cairo_close_path(cr);
         fillStroke(cr, {0.55, 0.75, 0.95}, 4);
         for (int x = 16; x <= 80; x += 10) {
-            ellipse(cr, x, 744, 2.5, 2.5);
+            ellipse(cr, x, 745, 2.5, 2.5);
             fill(cr, {0.2, 0.35, 0.55});
         }
     });
