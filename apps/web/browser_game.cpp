@@ -117,7 +117,8 @@ private:
             fail("unknown scene \"" + options_.start + "\"");
             return;
         }
-        app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
+        if (options_.start.empty()) app_->launched(*engine_);
+        else app_->launched(*engine_, [this] { return createSceneNamed(options_.start); });
         if (!options_.script.empty()) play(options_.script, options_.speed);
         eng::web::listenToPage({[this](bool shown) { pageShown(shown); }, [this] { backKey(); }});
         away_ = !eng::web::pageShown();
@@ -362,10 +363,9 @@ void startGame(PageOptions options) {
 }
 
 bool playScript(const std::string& text, int speed, std::string& error) {
-    sim::ParseError perr{};
-    auto commands = sim::parseScript(text, perr);
+    auto commands = sim::parseScript(text);
     if (!commands) {
-        error = "script line " + std::to_string(perr.line) + ": expected " + perr.expected;
+        error = commands.error().message();
         return false;
     }
     if (!game || !game->play(*commands, speed)) {
