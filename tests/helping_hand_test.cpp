@@ -190,6 +190,10 @@ TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
     }
     assist::StageRecord again(path);
     EXPECT_TRUE(again.finished("Play1"));
+    // Written through a temporary file of its own, none left behind.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.path() == path ? 1 : 100;
+    EXPECT_EQ(files, 1);
     EXPECT_FALSE(again.finished("Play2"));
 
     // A file that is not a record of ours is read as nothing and never written.
