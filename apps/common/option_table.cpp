@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace app {
 
@@ -32,10 +33,13 @@ Expected<void> readOptions(const std::vector<std::string>& args, const std::vect
     return {};
 }
 
+// Decimal only, as std::from_chars reads it (the browser build's C++ library has no floating
+// from_chars): no sign "+", no spaces, no hexadecimal.
 std::optional<double> secondsIn(const std::string& text, double most) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (text.empty() || text.find_first_of("+xX \t") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
     if (value < 0 || value > most) return std::nullopt;
     return value;
 }

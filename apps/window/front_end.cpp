@@ -410,9 +410,11 @@ bool FrontEnd::saveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    const bool read = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    const bool read =
+        shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
     const auto saved = read ? savePng(shot, file) : app::Expected<void>(app::Error{SDL_GetError()});
-    if (!saved) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), saved.error().message.c_str());
+    if (!saved)
+        std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), saved.error().message.c_str());
     if (shot) SDL_FreeSurface(shot);
     return static_cast<bool>(saved);
 }

@@ -268,6 +268,8 @@ void SceneDrawer::drawWithSprites(bool onlyChanges) {
         if (onlyChanges) SDL_RenderCopy(renderer_, shown_, &r, &r);
     }
     if (!onlyChanges) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+#else
+    (void)onlyChanges;  // without the sprite drawer every frame goes through the geometry
 #endif
 }
 
