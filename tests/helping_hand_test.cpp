@@ -94,20 +94,18 @@ TEST(HelpingHand, CountsOnlyQuietThePlayerCouldHaveTouched) {
             hand.advance(r.engine(), 1.0 / 60, covered);
         }
     };
-    // Under a panel (or the pause) the quiet does not count, and the hand goes if it was up.
-    frames(600, true);
-    EXPECT_FALSE(hand.shown());
-    frames(179, false);
-    EXPECT_FALSE(hand.shown());
-    frames(1, false);
-    EXPECT_TRUE(hand.shown());
-    frames(1, true);
-    EXPECT_FALSE(hand.shown());
-    // Uncovered again, the quiet starts from nothing.
-    frames(179, false);
-    EXPECT_FALSE(hand.shown());
-    frames(1, false);
-    EXPECT_TRUE(hand.shown());
+    // Under a panel (or the pause) the quiet does not count, and the hand goes if it was up;
+    // uncovered again, the quiet starts from nothing.
+    struct Step {
+        int frames;
+        bool covered;
+        bool shown;  // after the frames
+    } const steps[] = {{600, true, false}, {179, false, false}, {1, false, true},
+                       {1, true, false},   {179, false, false}, {1, false, true}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        frames(steps[i].frames, steps[i].covered);
+        EXPECT_EQ(hand.shown(), steps[i].shown) << "step " << i;
+    }
     frames(30, false);
     EXPECT_NEAR(hand.shownFor(), 0.5, 1e-9) << "its pose runs from the moment it appeared";
 }
