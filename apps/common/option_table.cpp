@@ -1,7 +1,8 @@
 #include "option_table.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "decimal.h"
 
 namespace app {
 
@@ -33,10 +34,8 @@ Expected<void> readOptions(const std::vector<std::string>& args, const std::vect
 }
 
 std::optional<double> secondsIn(const std::string& text, double most) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    if (value < 0 || value > most) return std::nullopt;
+    const auto value = decimal(text);
+    if (!value || *value < 0 || *value > most) return std::nullopt;
     return value;
 }
 
