@@ -32,6 +32,7 @@
 #include "script.h"
 #include "script_timeline.h"
 #include "test_support.h"
+#include "window/drawing_stack.h"
 #include "window/real_size.h"
 
 namespace {
@@ -45,18 +46,8 @@ using Pixels = std::vector<Uint32>;
 
 // The game in a window on the display, with the drawing stack the front end uses where
 // there is no graphics device, and a second drawer that redraws every frame in full.
-struct Screen {
-    explicit Screen(const std::string& first, int w = 1096, int h = 640) {
-        EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window = SDL_CreateWindow("test", 0, 0, w, h, 0);
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        EXPECT_TRUE(renderer) << SDL_GetError();
-        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
-        textures = std::make_unique<eng::TextureCache>(FURBISH_ASSET_DIR, *loader);
-        fonts = std::make_unique<eng::sdl::FontBook>(FURBISH_ASSET_DIR);
-        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
+struct Screen : test::DrawingStack {
+    explicit Screen(const std::string& first) : DrawingStack(FURBISH_ASSET_DIR, {}, true) {
         panels = std::make_unique<window::PlatformPanels>(links, window::PanelSettings{});
         panels->cover().covered = [this] { app.enteredBackground(); };
         panels->cover().uncovered = [this] { app.enteredForeground(); };
@@ -78,12 +69,6 @@ struct Screen {
         scope.reset();
         engine.reset();
         panels.reset();
-        textures.reset();
-        fonts.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        IMG_Quit();
-        SDL_Quit();
     }
 
     void step() {
@@ -117,14 +102,6 @@ struct Screen {
     struct NoLinks : eng::Platform {
         void openUrl(const std::string&) override {}
     } links;
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
-    std::unique_ptr<eng::TextureCache> textures;
-    std::unique_ptr<eng::sdl::FontBook> fonts;
-    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::headless::SilentSound sound;
-    eng::SettingsStore store{":memory:"};
     std::unique_ptr<window::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
@@ -214,20 +191,10 @@ TEST(RealWindow, HomeMenusStillSkyIsItsBackgroundAfterTheFade) {
 
 // One window drawn by the sprite drawer (SDL's software renderer) or by batched geometry
 // (OpenGL, which Xvfb emulates), running its own copy of one scene.
-struct Drawn {
-    explicit Drawn(const char* driver) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window = SDL_CreateWindow(driver, 0, 0, 1096, 640, driver == std::string("opengl") ? SDL_WINDOW_OPENGL : 0);
-        for (int i = 0; i < SDL_GetNumRenderDrivers() && !renderer; ++i) {
-            SDL_RendererInfo info{};
-            SDL_GetRenderDriverInfo(i, &info);
-            if (info.name == std::string(driver)) renderer = SDL_CreateRenderer(window, i, 0);
-        }
+struct Drawn : test::DrawingStack {
+    explicit Drawn(const char* driver)
+        : DrawingStack(FURBISH_ASSET_DIR, {1096, 640, driver == std::string("opengl") ? Uint32{SDL_WINDOW_OPENGL} : Uint32{0}, driver}, false) {
         if (!renderer) return;
-        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
-        textures = std::make_unique<eng::TextureCache>(FURBISH_ASSET_DIR, *loader);
-        fonts = std::make_unique<eng::sdl::FontBook>(FURBISH_ASSET_DIR);
-        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
         engine = std::make_unique<eng::Engine>(
             eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store}});
         scope = std::make_unique<eng::EngineScope>(*engine);
@@ -239,10 +206,6 @@ struct Drawn {
         drawer.reset();
         scope.reset();
         engine.reset();
-        textures.reset();
-        fonts.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
     }
     // Pictures of the game scaled, turned, flipped, tinted and half shown, text, a fade.
     static std::unique_ptr<eng::Scene> scene() {
@@ -271,14 +234,6 @@ struct Drawn {
         return p;
     }
 
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
-    std::unique_ptr<eng::TextureCache> textures;
-    std::unique_ptr<eng::sdl::FontBook> fonts;
-    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
-    eng::headless::SilentSound sound;
-    eng::SettingsStore store{":memory:"};
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer;

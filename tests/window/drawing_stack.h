@@ -1,0 +1,72 @@
+// A window with a renderer and the window backend's pictures, fonts and text measuring over
+// one data folder: what every test that looks at real pixels draws with.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/backends/headless/silent_sound.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_images.h"
+#include "engine/settings.h"
+#include "engine/texture_cache.h"
+
+namespace test {
+
+struct DrawingStack {
+    struct Window {
+        int w = 1096, h = 640;
+        Uint32 flags = 0;
+        const char* driver = "software";  // the renderer, by SDL's name for it
+    };
+    // With `ownSdl`, SDL's video and SDL_image are started here and stopped with the stack.
+    DrawingStack(const std::string& dataDir, Window how, bool ownSdl) : ownSdl_(ownSdl) {
+        if (ownSdl_) {
+            EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        }
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window = SDL_CreateWindow(how.driver, 0, 0, how.w, how.h, how.flags);
+        for (int i = 0; i < SDL_GetNumRenderDrivers() && window && !renderer; ++i) {
+            SDL_RendererInfo info{};
+            SDL_GetRenderDriverInfo(i, &info);
+            if (info.name == std::string(how.driver)) renderer = SDL_CreateRenderer(window, i, 0);
+        }
+        EXPECT_TRUE(renderer) << SDL_GetError();
+        if (!renderer) return;
+        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
+        textures = std::make_unique<eng::TextureCache>(dataDir, *loader);
+        fonts = std::make_unique<eng::sdl::FontBook>(dataDir);
+        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
+    }
+    ~DrawingStack() {
+        measurer.reset();
+        textures.reset();
+        fonts.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (!ownSdl_) return;
+        IMG_Quit();
+        SDL_Quit();
+    }
+    DrawingStack(const DrawingStack&) = delete;
+    DrawingStack& operator=(const DrawingStack&) = delete;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
+    std::unique_ptr<eng::TextureCache> textures;
+    std::unique_ptr<eng::sdl::FontBook> fonts;
+    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
+    eng::headless::SilentSound sound;
+    eng::SettingsStore store{":memory:"};
+
+private:
+    bool ownSdl_;
+};
+
+}  // namespace test
