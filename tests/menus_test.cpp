@@ -205,14 +205,15 @@ TEST_F(AnimalSelection, HitRectanglesRestAtHomeAndTheLowerIndexWins) {
         const char* what;
         double at;
         eng::Vec2 point;
-        int level;  // 3: the preset, nothing taken
+        int level;  // 3: the preset
+        bool chosen;
     };
     const Row rows[] = {
-        {"sheep", 0.1, {838, 250}, 5},
-        {"outside every animal", 0.1, {1050, 600}, 3},
-        {"above the resting camel, at the top of its hop", 0.7, {498, 440}, 3},
-        {"inside the resting camel while it is in the air", 0.7, {498, 355}, 0},
-        {"where camel and lion overlap", 0.1, {443, 370}, 0},
+        {"sheep", 0.1, {838, 250}, 5, true},
+        {"outside every animal", 0.1, {1050, 600}, 3, false},
+        {"above the resting camel, at the top of its hop", 0.7, {498, 440}, 3, false},
+        {"inside the resting camel while it is in the air", 0.7, {498, 355}, 0, true},
+        {"where camel and lion overlap", 0.1, {443, 370}, 0, true},
     };
     for (const Row& r : rows) {
         test::Game g(selection());
@@ -224,7 +225,7 @@ TEST_F(AnimalSelection, HitRectanglesRestAtHomeAndTheLowerIndexWins) {
         }
         g.runner->down(r.point);
         EXPECT_EQ(level(g), r.level) << r.what;
-        EXPECT_EQ(g.count(kMenuClick), r.level == 3 ? 0 : 1) << r.what;
+        EXPECT_EQ(g.count(kMenuClick), r.chosen ? 1 : 0) << r.what;
     }
 }
 

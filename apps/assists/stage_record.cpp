@@ -1,9 +1,10 @@
 #include "stage_record.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "engine/warnings.h"
 
 namespace assist {
 
@@ -61,7 +62,7 @@ bool StageRecord::write() const {
 void StageRecord::warnOnce(const std::string& why) {
     if (warned_) return;
     warned_ = true;
-    std::fprintf(stderr, "furbish: the helping hand's record %s %s\n", path_.c_str(), why.c_str());
+    eng::warn("the helping hand's record " + path_ + " " + why);
 }
 
 }  // namespace assist

@@ -448,7 +448,7 @@ void loading(const std::string& dir) {
 
 void coins(const std::string& dir) {
     writePicture(at(dir, "c_coin.png"), 52, 52, [](cairo_t* cr) { coinIcon(cr, 26, 26, 23); });
-    writePicture(at(dir, "c_coin_menu.png"), 240, 70, [](cairo_t* cr) {
+    writePicture(at(dir, "c_coin_menu.png"), static_cast<int>(kPlateW), static_cast<int>(kPlateH), [](cairo_t* cr) {
         roundRect(cr, 4, 4, 232, 62, 31);
         fillStroke(cr, {1.0, 0.95, 0.75}, 5, {0.7, 0.45, 0.1});
         coinIcon(cr, 62, 35, 22);
@@ -544,7 +544,11 @@ void tools(const std::string& dir) {
     // sits 48 points from the left and 10 from the bottom.
     constexpr int kShowerW = 330, kShowerH = 760;
     writePicture(at(dir, "p2_sower.png"), kShowerW, kShowerH, [](cairo_t* cr) {
-        const double pipeX = kShowerW - 24, runY = 694;
+        // The plate's right and lower edges in the picture's pixels, with the pipe's half
+        // width and a little room beyond them.
+        const double left = kShowerHome.x - kShowerW / 2.0, top = kShowerHome.y + kShowerH / 2.0;
+        const double pipeX = kSalonPlate.x + kPlateW / 2 + 21 - left;
+        const double runY = top - (kSalonPlate.y - kPlateH / 2 - 19);
         const auto pipe = [&](cairo_t* c) {
             cairo_move_to(c, pipeX, 0);
             cairo_line_to(c, pipeX, runY - 28);

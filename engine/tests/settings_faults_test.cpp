@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -131,6 +132,7 @@ struct Trouble {
     bool readable = true;  // the game sees the stored values while the trouble lasts
     long long coinAfter = 780;
     long long camelAfter = 50;
+    bool keptAsideAfter = false;  // a damaged file, kept aside once the folder takes it
 };
 
 bool mountTinyDisk(Place& p) {
@@ -215,13 +217,16 @@ void play(const Trouble& t) {
     const bool trouble = !t.cause.empty();
     EXPECT_EQ(first, std::to_string(t.readable ? 770 : 0) + (trouble ? " held" : " saving"));
     const std::string errors = readAll(p.errors);
-    EXPECT_EQ(lines(errors, "warning:"), trouble ? 1 : 0) << errors;
+    // One for the trouble; one more where a damaged file is kept aside once it can be.
+    EXPECT_EQ(lines(errors, "warning:"), (trouble ? 1 : 0) + (t.keptAsideAfter ? 1 : 0)) << errors;
     if (trouble) {
         bool named = false;
         for (const auto& c : t.cause) named = named || errors.find(c) != std::string::npos;
         EXPECT_TRUE(named) << errors;
     }
-    for (const auto& name : namesIn(p.folder)) EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+    const auto names = namesIn(p.folder);
+    const auto aside = std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".damaged-") != std::string::npos; });
+    EXPECT_EQ(aside, t.keptAsideAfter ? 1 : 0);
     if (!t.lift && !t.liftInGame && trouble) {
         EXPECT_EQ(second, "held");
         return;
@@ -338,6 +343,26 @@ TEST(SettingsFaults, NothingButDamageMovesAStoreAndHeldWritesReachTheFileLater) 
          .camelAfter = 0},
     };
     for (const Trouble& t : cases) play(t);
+}
+
+// A damaged file in a folder that will not let it be renamed: it is left as it is (never
+// reported as kept), the game plays from memory, and once the folder can be written the file
+// is kept aside and what the game did is saved in a fresh store.
+TEST(SettingsFaults, ADamagedFileThatCannotBeMovedIsLeftAndKeptAsideLater) {
+    Trouble t{.name = "a damaged file in a read-only folder", .make = [](Place& p) {
+                  std::ofstream(p.path) << "coin=770\n";
+                  fs::permissions(p.folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+                  return true;
+              }};
+    t.lift = [](Place& p) { fs::permissions(p.folder, fs::perms::all); };
+    t.cause = {"cannot be kept aside (Permission denied)"};
+    t.asNobody = true;
+    t.readable = false;
+    t.coinAfter = 10;
+    t.camelAfter = 0;
+    t.keptAsideAfter = true;
+    play(t);
 }
 
 // A name longer than a file name may be: no store can be there, the game plays from memory.

@@ -35,15 +35,20 @@ Uint32 pixelAt(const std::string& png, int x, int y) {
     return p;
 }
 
+// The runner plays on the store; the window started on it meanwhile ends at once.
 TEST(WindowStore, AStoreInUseByAnotherGameEndsTheRunBeforeAnyWindow) {
     test::TempDir dir;
     const auto store = dir.file("settings.db");
     { eng::SettingsStore s(store); s.setInt("coin", 770); }
-    const eng::StoreLock first(store);
-    ASSERT_EQ(first.state(), eng::StoreLock::State::Held);
     unsetenv("DISPLAY");
-    EXPECT_EQ(window::runGame(shotAt(store, dir.file("never.png")), {}), 2);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+    {
+        test::Game runner({.settingsPath = store, .start = "Play3"});
+        EXPECT_EQ(window::runGame(shotAt(store, dir.file("never.png")), {}), 2);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+        EXPECT_EQ(runner.runner->store().getInt("coin", 0), 770);
+    }
+    const eng::StoreLock mine(store);
+    EXPECT_EQ(mine.state(), eng::StoreLock::State::Held) << "the runner's lock went with it";
     EXPECT_EQ(eng::SettingsStore(store).getInt("coin", 0), 770);
 }
 
