@@ -84,15 +84,9 @@ bool hasContent(const std::string& path) {
 Look lookAt(const std::string& path) {
     Look look;
     struct stat self {};
-    if (::lstat(path.c_str(), &self) != 0) {
-        if (errno == ENOENT) return look;
-        look.kind = Kind::Unreachable;
-        look.why = std::strerror(errno);
-        return look;
-    }
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        // A dangling link: SQLite would create the file it names.
+    // Nothing there, or a dangling link (SQLite would create the file it names): Absent.
+    if (::lstat(path.c_str(), &self) != 0 || ::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return look;
         look.kind = Kind::Unreachable;
         look.why = std::strerror(errno);

@@ -94,20 +94,18 @@ TEST(HelpingHand, CountsOnlyQuietThePlayerCouldHaveTouched) {
             hand.advance(r.engine(), 1.0 / 60, covered);
         }
     };
-    // Under a panel (or the pause) the quiet does not count, and the hand goes if it was up.
-    frames(600, true);
-    EXPECT_FALSE(hand.shown());
-    frames(179, false);
-    EXPECT_FALSE(hand.shown());
-    frames(1, false);
-    EXPECT_TRUE(hand.shown());
-    frames(1, true);
-    EXPECT_FALSE(hand.shown());
-    // Uncovered again, the quiet starts from nothing.
-    frames(179, false);
-    EXPECT_FALSE(hand.shown());
-    frames(1, false);
-    EXPECT_TRUE(hand.shown());
+    // Under a panel (or the pause) the quiet does not count, and the hand goes if it was up;
+    // uncovered again, the quiet starts from nothing.
+    struct Step {
+        int frames;
+        bool covered;
+        bool shown;  // after the frames
+    } const steps[] = {{600, true, false}, {179, false, false}, {1, false, true},
+                       {1, true, false},   {179, false, false}, {1, false, true}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        frames(steps[i].frames, steps[i].covered);
+        EXPECT_EQ(hand.shown(), steps[i].shown) << "step " << i;
+    }
     frames(30, false);
     EXPECT_NEAR(hand.shownFor(), 0.5, 1e-9) << "its pose runs from the moment it appeared";
 }
@@ -190,6 +188,10 @@ TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
     }
     assist::StageRecord again(path);
     EXPECT_TRUE(again.finished("Play1"));
+    // Written through a temporary file of its own, none left behind.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.path() == path ? 1 : 100;
+    EXPECT_EQ(files, 1);
     EXPECT_FALSE(again.finished("Play2"));
 
     // A file that is not a record of ours is read as nothing and never written.

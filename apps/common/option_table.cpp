@@ -1,8 +1,8 @@
 #include "option_table.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
+
+#include "decimal.h"
 
 namespace app {
 
@@ -33,14 +33,9 @@ Expected<void> readOptions(const std::vector<std::string>& args, const std::vect
     return {};
 }
 
-// Decimal only, as std::from_chars reads it (the browser build's C++ library has no floating
-// from_chars): no sign "+", no spaces, no hexadecimal.
 std::optional<double> secondsIn(const std::string& text, double most) {
-    if (text.empty() || text.find_first_of("+xX \t") != std::string::npos) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-    if (value < 0 || value > most) return std::nullopt;
+    const auto value = decimal(text);
+    if (!value || *value < 0 || *value > most) return std::nullopt;
     return value;
 }
 

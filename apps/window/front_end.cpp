@@ -172,7 +172,7 @@ FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& scri
 bool FrontEnd::openStore() {
     using Store = eng::SettingsStore;
     const bool named = !options_.settingsPath.empty();
-    store_ = std::make_unique<Store>(named ? options_.settingsPath : Store::defaultPath("furbish"),
+    store_ = std::make_unique<Store>(named ? options_.settingsPath : Store::defaultPath(FurbishApp::engineDefinition({}).appName),
                                      Store::Setup{.place = named ? Store::Place::Named : Store::Place::Own, .sole = true});
     const auto status = store_->status();
     if (status != Store::Status::Refused && status != Store::Status::InUse) return true;

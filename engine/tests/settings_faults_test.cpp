@@ -238,6 +238,22 @@ void play(const Trouble& t) {
     EXPECT_EQ(after["cat1"], 200) << "the write held in memory reaches the file";
 }
 
+// Another program holding the store, in `journal` mode, with `statements` until lifted; the
+// game can still read it or not. What it could not read, the file keeps.
+Trouble heldBy(const char* name, const char* journal, const char* statements, bool readable) {
+    Trouble t{.name = name,
+              .make = [journal, statements](Place& p) {
+                  goodStore(p.path, journal);
+                  p.holder.hold(p.path, statements);
+                  return true;
+              },
+              .lift = [](Place& p) { p.holder.release(); },
+              .cause = {"database is locked"}};
+    t.readable = readable;
+    t.coinAfter = readable ? 780 : 770;
+    return t;
+}
+
 void liftFileSizeLimit() {
     const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &none);
@@ -246,50 +262,13 @@ void liftFileSizeLimit() {
 TEST(SettingsFaults, NothingButDamageMovesAStoreAndHeldWritesReachTheFileLater) {
     const std::vector<Trouble> cases = {
         {.name = "a good store", .make = [](Place& p) { goodStore(p.path, "WAL"); return true; }},
-        {.name = "busy: another program writing (WAL)",
-         .make = [](Place& p) {
-             goodStore(p.path, "WAL");
-             p.holder.hold(p.path, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('other', 'int', 1)");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"}},
-        {.name = "locked: another program reading (rollback journal)",
-         .make = [](Place& p) {
-             goodStore(p.path, "DELETE");
-             p.holder.hold(p.path, "BEGIN; SELECT count(*) FROM settings");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"}},
-        {.name = "locked: another program about to write (rollback journal)",
-         .make = [](Place& p) {
-             goodStore(p.path, "DELETE");
-             p.holder.hold(p.path, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('other', 'int', 1)");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"}},
-        {.name = "locked: another program holding it exclusively (rollback journal)",
-         .make = [](Place& p) {
-             goodStore(p.path, "DELETE");
-             p.holder.hold(p.path, "BEGIN EXCLUSIVE");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"},
-         .readable = false,
-         .coinAfter = 770},
-        {.name = "locked: another program in exclusive locking mode (WAL)",
-         .make = [](Place& p) {
-             goodStore(p.path, "WAL");
-             p.holder.hold(p.path, "PRAGMA locking_mode = EXCLUSIVE; BEGIN; SELECT count(*) FROM settings; COMMIT");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"},
-         .readable = false,
-         .coinAfter = 770},
+        heldBy("busy: another program writing (WAL)", "WAL", "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('o', 'int', 1)", true),
+        heldBy("locked: another program reading (rollback journal)", "DELETE", "BEGIN; SELECT count(*) FROM settings", true),
+        heldBy("locked: another program about to write (rollback journal)", "DELETE",
+               "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('o', 'int', 1)", true),
+        heldBy("locked: another program holding it exclusively (rollback journal)", "DELETE", "BEGIN EXCLUSIVE", false),
+        heldBy("locked: another program in exclusive locking mode (WAL)", "WAL",
+               "PRAGMA locking_mode = EXCLUSIVE; BEGIN; SELECT count(*) FROM settings; COMMIT", false),
         {.name = "a nearly full disk, then space freed",
          .make = mountTinyDisk,
          .lift = [](Place& p) { fs::remove(p.folder / "filler"); },

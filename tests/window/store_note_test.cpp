@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/settings.h"
@@ -50,6 +53,24 @@ TEST(WindowStore, AStoreInUseByAnotherGameEndsTheRunBeforeAnyWindow) {
     const eng::StoreLock mine(store);
     EXPECT_EQ(mine.state(), eng::StoreLock::State::Held) << "the runner's lock went with it";
     EXPECT_EQ(eng::SettingsStore(store).getInt("coin", 0), 770);
+}
+
+// A named settings path that is not a store of ours ends the run before any window, untouched.
+TEST(WindowStore, ANamedPathThatIsNotOursIsRefused) {
+    test::TempDir dir;
+    const auto folder = dir.file("folder");
+    std::filesystem::create_directory(folder);
+    const auto text = dir.file("notes.txt");
+    {
+        std::ofstream f(text);
+        f << "coin=770\n";
+    }
+    unsetenv("DISPLAY");
+    for (const auto& path : {folder, text}) EXPECT_EQ(window::runGame(shotAt(path, dir.file("never.png")), {}), 2) << path;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::file_size(text), 9u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2);
 }
 
 TEST(WindowStore, ProgressNotBeingSavedIsShownInACorner) {

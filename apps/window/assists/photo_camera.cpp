@@ -111,7 +111,9 @@ bool PhotoCamera::save(const SDL_Surface& photo, const std::string& animal) {
         return false;
     }
     const fs::path file = freeName(folder_, photoFileName(localNow(), animal));
-    const fs::path part = file.parent_path() / ("." + file.filename().string() + ".part");
+    // A hidden name of our own, never a file that was there.
+    fs::path part = file.parent_path() / ("." + file.filename().string() + ".part");
+    for (int n = 2; fs::exists(part, ec); ++n) part = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(n) + ".part");
     std::string why;
     if (IMG_SavePNG(const_cast<SDL_Surface*>(&photo), part.c_str()) != 0) why = SDL_GetError();
     else if (fs::rename(part, file, ec); ec) why = ec.message();
