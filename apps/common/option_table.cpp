@@ -19,6 +19,20 @@ std::string needs(int values) { return values == 1 ? "a value" : values == 2 ? "
 
 }  // namespace
 
+Option flagRow(std::string name, bool& into, bool value) {
+    return {std::move(name), 0, [&into, value](const std::vector<std::string>&) -> Expected<void> {
+                into = value;
+                return {};
+            }};
+}
+
+Option textRow(std::string name, std::string& into) {
+    return {std::move(name), 1, [&into](const std::vector<std::string>& v) -> Expected<void> {
+                into = v[0];
+                return {};
+            }};
+}
+
 Expected<void> readOptions(const std::vector<std::string>& args, const std::vector<Option>& table) {
     for (size_t i = 0; i < args.size(); ++i) {
         const Option* option = find(table, args[i]);

@@ -52,14 +52,8 @@ using Values = std::vector<std::string>;
 
 std::vector<app::Option> windowRows(Options& out) {
     return {
-        {"--fullscreen", 0, [&out](const Values&) -> app::Expected<void> {
-             out.fullscreen = true;
-             return {};
-         }},
-        {"--no-parental-gate", 0, [&out](const Values&) -> app::Expected<void> {
-             out.parentalGate = false;
-             return {};
-         }},
+        app::flagRow("--fullscreen", out.fullscreen),
+        app::flagRow("--no-parental-gate", out.parentalGate, false),
         {"--ad-delay", 1, [&out](const Values& v) -> app::Expected<void> {
              const auto seconds = app::secondsIn(v[0], 60);
              if (!seconds) return app::Error{"--ad-delay needs a time in seconds from 0 to 60, not \"" + v[0] + "\""};
@@ -71,18 +65,9 @@ std::vector<app::Option> windowRows(Options& out) {
                  return app::Error{"--window needs a size such as 1096x640 (64 to 16384 pixels a side)"};
              return {};
          }},
-        {"--keep-aspect", 0, [&out](const Values&) -> app::Expected<void> {
-             out.keepAspect = true;
-             return {};
-         }},
-        {"--no-assists", 0, [&out](const Values&) -> app::Expected<void> {
-             out.assists = false;
-             return {};
-         }},
-        {"--no-photos", 0, [&out](const Values&) -> app::Expected<void> {
-             out.photos = false;
-             return {};
-         }},
+        app::flagRow("--keep-aspect", out.keepAspect),
+        app::flagRow("--no-assists", out.assists, false),
+        app::flagRow("--no-photos", out.photos, false),
         {"--photos", 1, [&out](const Values& v) -> app::Expected<void> {
              if (v[0].empty()) return app::Error{"--photos needs a folder"};
              out.photoFolder = v[0];
