@@ -33,7 +33,12 @@ typedef void (*census_read_fn)(struct census_counts* out);
 #include <dlfcn.h>
 
 // The preloaded census, or null.
+// The browser has no preloaded libraries (and looking one up stops the program there).
+#ifdef __EMSCRIPTEN__
+inline census_read_fn census() { return nullptr; }
+#else
 inline census_read_fn census() { return reinterpret_cast<census_read_fn>(dlsym(RTLD_DEFAULT, "malloc_census_read")); }
+#endif
 inline const char* censusName(int source) {
     static const char* const names[] = {"program", "sdl", "mesa", "pixman", "x11", "c_runtime", "other"};
     return names[source];

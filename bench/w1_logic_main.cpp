@@ -10,28 +10,10 @@
 #include <string>
 
 #include "decoded_images.h"
-#include "engine/engine.h"
-#include "engine/texture_cache.h"
 #include "w1_clock.h"
 #include "w1_run.h"
 
 namespace {
-
-int runLogic(const w1::Config& c, w1::Report& report) {
-    w1::DecodedImageLoader loader;
-    eng::TextureCache textures(W1_DATA_DIR, loader);
-    eng::Engine engine({.services = {.textures = &textures}});
-    const eng::EngineScope scope(engine);
-    engine.runFirst(w1::makeScene(c.n));
-    const eng::Scene& scene = *engine.runningScene();
-    report.setupDone();
-    for (long k = 1; k <= c.frames; ++k) {
-        engine.tick(w1::kStep);
-        report.frameDone(k, scene);
-    }
-    report.finish(c.frames);
-    return 0;
-}
 
 // The window program beside this one.
 int runWindow(char** argv) {
@@ -52,5 +34,6 @@ int main(int, char** argv) {
     if (c.mode != w1::Mode::Logic) return runWindow(argv);
     w1::Report report(c, origin);
     report.begin();
-    return runLogic(c, report);
+    w1::DecodedImageLoader loader;
+    return w1::runLogic(c, report, loader);
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "engine/engine.h"
+#include "engine/texture_cache.h"
 #include "malloc_census.h"
 #include "w1_clock.h"
 #include "w1_workload.h"
@@ -116,6 +118,21 @@ void Report::finish(long frames, long extraAllocations) {
         }
     }
     std::fflush(stdout);
+}
+
+int runLogic(const Config& c, Report& report, eng::ImageLoader& loader) {
+    eng::TextureCache textures(W1_DATA_DIR, loader);
+    eng::Engine engine({.services = {.textures = &textures}});
+    const eng::EngineScope scope(engine);
+    engine.runFirst(makeScene(c.n));
+    const eng::Scene& scene = *engine.runningScene();
+    report.setupDone();
+    for (long k = 1; k <= c.frames; ++k) {
+        engine.tick(kStep);
+        report.frameDone(k, scene);
+    }
+    report.finish(c.frames);
+    return 0;
 }
 
 }  // namespace w1

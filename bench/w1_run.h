@@ -12,6 +12,10 @@
 
 #include "engine/node.h"
 
+namespace eng {
+class ImageLoader;
+}
+
 namespace w1 {
 
 inline constexpr double kStep = 1.0 / 60.0;
@@ -55,5 +59,9 @@ private:
     std::size_t allocsAtFirst_ = 0;
     unsigned long processAtFirst_[7] = {};  // the preloaded census's counters at the first frame
 };
+
+// Logic mode: the engine stepped headless for the configured steps, its picture read by
+// `loader` (decoded, never drawn), with the report's lines as it goes.
+int runLogic(const Config& c, Report& report, eng::ImageLoader& loader);
 
 }  // namespace w1

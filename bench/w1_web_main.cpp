@@ -8,7 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/texture_cache.h"
 #include "w1_clock.h"
 #include "w1_run.h"
@@ -47,18 +46,8 @@ int main() {
     w1::Report report(c, origin);
     report.begin();
     SurfaceLoader loader;
-    eng::TextureCache textures(W1_DATA_DIR, loader);
-    eng::Engine engine({.services = {.textures = &textures}});
-    const eng::EngineScope scope(engine);
-    engine.runFirst(w1::makeScene(c.n));
-    const eng::Scene& scene = *engine.runningScene();
-    report.setupDone();
-    for (long k = 1; k <= c.frames; ++k) {
-        engine.tick(w1::kStep);
-        report.frameDone(k, scene);
-    }
-    report.finish(c.frames);
+    const int status = w1::runLogic(c, report, loader);
     std::fflush(stdout);
     EM_ASM(window.w1Done = true);
-    return 0;
+    return status;
 }

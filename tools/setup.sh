@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth
   clang libclang-rt-14-dev
   emscripten chromium tcl nodejs dpkg-dev
+  debian-archive-keyring
 )
 
 SUDO=""

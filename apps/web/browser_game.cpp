@@ -18,6 +18,7 @@
 #include "engine/backends/sdl/one_touch.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_handles.h"
 #include "engine/backends/sdl/sdl_images.h"
 #include "engine/backends/sdl/sdl_sound.h"
 #include "engine/backends/web/animation_loop.h"
@@ -70,13 +71,6 @@ EM_JS(void, furbish_failed, (const char* why), {
     s.error = UTF8ToString(why);
     console.error("furbish: " + s.error);
 });
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 // A store report ("set" line) waits until the save holding its commit is done.
 struct Report {
@@ -333,8 +327,8 @@ private:
     std::deque<Report> reports_;
 
     std::unique_ptr<eng::web::SavedFolder> folder_;
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    eng::sdl::WindowHandle window_;
+    eng::sdl::RendererHandle renderer_;
     std::unique_ptr<eng::sdl::SdlImageLoader> loader_;
     std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::sdl::FontBook> fonts_;

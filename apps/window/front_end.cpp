@@ -20,6 +20,7 @@
 #include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_handles.h"
 #include "engine/backends/sdl/sdl_images.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/backends/sdl/sdl_sound.h"
@@ -76,13 +77,6 @@ app::Expected<void> savePng(SDL_Surface* picture, const std::string& file) {
     if (!written) return app::Error{why};
     return {};
 }
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 // SDL and SDL_image for the lifetime of the front end.
 struct SdlLibrary {
@@ -146,8 +140,8 @@ private:
 
     // Declared in the order of building; torn down in reverse.
     std::unique_ptr<SdlLibrary> sdl_;
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+    eng::sdl::WindowHandle window_;
+    eng::sdl::RendererHandle renderer_;
     std::unique_ptr<eng::sdl::SdlImageLoader> loader_;
     std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::sdl::FontBook> fonts_;

@@ -1,44 +1,33 @@
 // The game in headless Chromium: it loads and runs, a scripted camel game ends as the
 // headless runner's does, and progress survives a reload.
 import assert from "node:assert/strict";
-import {after, before, test} from "node:test";
-import {launchBrowser, measurePictures, openPage, startServer, waitForState} from "./harness.mjs";
-import {recordCamelGame, summarise} from "./game_script.mjs";
+import {test} from "node:test";
+import {measurePictures, openPage, waitForState} from "./harness.mjs";
+import {servedCamelGame, summarise} from "./game_script.mjs";
 
-let server, browser, game;
-
-before(async () => {
-  game = recordCamelGame();
-  server = await startServer(undefined, game.dir);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const run = servedCamelGame();
 
 const scenes = (log) => log.events.filter((e) => e.ev === "scene").map((e) => e.scene);
 
 test("the page loads from a local server and the splash, the home menu and a stage appear", async () => {
-  const {page, log} = await openPage(browser);
-  await page.goto(server.url + "?script=test-files/camel.script&speed=20");
+  const {page, log} = await openPage(run.browser);
+  await page.goto(run.server.url + "?script=test-files/camel.script&speed=20");
   const state = await waitForState(page, "(s) => s.scene === 'Play1'");
   assert.ok(state.firstFrameMs > 0, "a first frame was drawn");
   assert.deepEqual(scenes(log).slice(0, 5), ["SplashScene", "Home", "Selection1", "ProgressClassScene", "Play1"]);
   // The canvas shows a picture, not a blank page.
-  const [{colours}] = await measurePictures(browser, [[await page.screenshot()]]);
+  const [{colours}] = await measurePictures(run.browser, [[await page.screenshot()]]);
   assert.ok(colours > 20, `the page shows a picture (${colours} colours)`);
   assert.deepEqual(log.errors, []);
   await page.close();
 });
 
 test("a scripted camel game at high speed ends with the headless runner's summary, and survives a reload", async () => {
-  const {page, log} = await openPage(browser);
-  await page.goto(server.url + "?script=test-files/camel.script&speed=120");
+  const {page, log} = await openPage(run.browser);
+  await page.goto(run.server.url + "?script=test-files/camel.script&speed=120");
   await waitForState(page, "(s) => s.through && s.pendingReports === 0", 240000);
   const got = summarise(log.events);
-  const {salon, bath, spent, balance} = game.summary;
+  const {salon, bath, spent, balance} = run.game.summary;
   assert.deepEqual(got, {salon, bath, spent, balance});
   assert.ok(log.events.some((e) => e.ev === "set" && e.key !== "coin" && e.value), "the game saved its purchases too");
 
@@ -46,7 +35,7 @@ test("a scripted camel game at high speed ends with the headless runner's summar
   // them, is read back from IndexedDB.
   const saved = new Map(log.events.filter((e) => e.ev === "set").map((e) => [e.key, Number(e.value)]));
   log.events.length = 0;
-  await page.goto(server.url + "?start=Home");
+  await page.goto(run.server.url + "?start=Home");
   await waitForState(page, "(s) => s.frame > 5");
   const script = [...saved.keys()].map((k) => `get ${k} int`).join("\n") + "\n";
   assert.ok(await page.evaluate((text) => window.furbish.play(text, 1), script));

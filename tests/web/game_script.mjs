@@ -4,7 +4,8 @@ import {execFileSync} from "node:child_process";
 import {mkdtempSync, readFileSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
-import {native} from "./harness.mjs";
+import {after, before} from "node:test";
+import {launchBrowser, native, startServer} from "./harness.mjs";
 
 export const sim = join(native, "furbish-sim");
 export const window_program = join(native, "window", "furbish");
@@ -52,4 +53,21 @@ export function scriptUntil(text, seconds) {
     out.push(line);
   }
   return out.join("\n") + "\n";
+}
+
+// For a test file that plays the camel game: before its tests the game is recorded, the page
+// served with the script beside it and Chromium started; after them both stop. The returned
+// object holds `game`, `server` and `browser` once the tests run.
+export function servedCamelGame() {
+  const run = {};
+  before(async () => {
+    run.game = recordCamelGame();
+    run.server = await startServer(undefined, run.game.dir);
+    run.browser = await launchBrowser();
+  });
+  after(async () => {
+    await run.browser?.close();
+    await run.server?.close();
+  });
+  return run;
 }

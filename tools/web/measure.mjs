@@ -3,6 +3,7 @@
 //   node tools/web/measure.mjs startup [SLOWDOWN]  navigation to the splash's first frame, first visits,
 //                                                 optionally with the CPU slowed SLOWDOWN times
 //   node tools/web/measure.mjs frames SCRIPT       per-scene frame times of SCRIPT played in real time
+//                                                 (SPEED=N: N steps per animation frame, an upper bound)
 //   node tools/web/measure.mjs w1 [N]              W1 logic mode in the page and natively, alternately
 // RUNS (default 5; 1 for frames) sets the number of runs; medians are printed with the load average.
 import {execFileSync} from "node:child_process";
@@ -74,7 +75,7 @@ async function frames(script) {
   for (let i = 0; i < runs; ++i) {
     const browser = await launchBrowser();
     const {page} = await openPage(browser);
-    await page.goto(server.url + `?script=test-files/${basename(script)}&speed=1&stats=1`);
+    await page.goto(server.url + `?script=test-files/${basename(script)}&speed=${process.env.SPEED ?? 1}&stats=1`);
     // A real-time game takes minutes: look once a second.
     while (!(await page.evaluate(() => window.furbish.state().through))) await new Promise((r) => setTimeout(r, 1000));
     console.log(await page.evaluate(() => window.furbish.frameStats()));

@@ -11,20 +11,20 @@ namespace {
 SavedFolder* current = nullptr;
 
 // IndexedDB can be missing altogether (storage switched off): then nothing loads or saves.
-EM_JS(void, furbish_mount_saved_folder, (const char* path), {
+EM_JS(void, engine_web_mount_saved_folder, (const char* path), {
     const dir = UTF8ToString(path);
     try {
         FS.mkdirTree(dir);
         FS.mount(IDBFS, {}, dir);
-        Module.furbishSavedFolderMounted = true;
+        Module.engineWebSavedFolderMounted = true;
     } catch (e) {
-        console.warn("furbish: saved games unavailable:", e);
-        setTimeout(function() { _furbish_saved_folder_loaded(0); }, 0);
+        console.warn("saved folder unavailable:", e);
+        setTimeout(function() { _engine_web_saved_folder_loaded(0); }, 0);
         return;
     }
     FS.syncfs(true, function(err) {
-        if (err) console.warn("furbish: saved games cannot be read: " + (err.message || err.name || err.errno || String(err)));
-        _furbish_saved_folder_loaded(err ? 0 : 1);
+        if (err) console.warn("saved folder cannot be read: " + (err.message || err.name || err.errno || String(err)));
+        _engine_web_saved_folder_loaded(err ? 0 : 1);
     });
 });
 
@@ -34,25 +34,25 @@ EM_JS(void, furbish_mount_saved_folder, (const char* path), {
 // a file SQLite removed in between (a journal) fails the save with ENOENT: save again at once.
 // A transaction that IndexedDB aborts (a full quota) never calls back through IDBFS, so a save
 // without an answer in time counts as refused, and its late answer is ignored.
-EM_JS(void, furbish_save_folder, (const char* path, double patienceMs), {
-    const token = (Module.furbishSaveToken || 0) + 1;
-    Module.furbishSaveToken = token;
+EM_JS(void, engine_web_save_folder, (const char* path, double patienceMs), {
+    const token = (Module.engineWebSaveToken || 0) + 1;
+    Module.engineWebSaveToken = token;
     function finish(ok, why) {
-        if (Module.furbishSaveToken !== token) return;
-        Module.furbishSaveToken = token + 1;
+        if (Module.engineWebSaveToken !== token) return;
+        Module.engineWebSaveToken = token + 1;
         clearTimeout(watchdog);
-        if (!ok) console.warn("furbish: saving refused: " + why);
-        _furbish_saved_folder_written(ok ? 1 : 0);
+        if (!ok) console.warn("saving refused: " + why);
+        _engine_web_saved_folder_written(ok ? 1 : 0);
     }
     const watchdog = setTimeout(function() { finish(false, "no answer from the browser's storage"); }, patienceMs);
-    if (!Module.furbishSavedFolderMounted) {
+    if (!Module.engineWebSavedFolderMounted) {
         setTimeout(function() { finish(false, "no storage"); }, 0);
         return;
     }
     const dir = UTF8ToString(path);
     function attempt(left) {
-        const stamp = Math.max(Date.now(), (Module.furbishLastStamp || 0) + 1);
-        Module.furbishLastStamp = stamp;
+        const stamp = Math.max(Date.now(), (Module.engineWebLastStamp || 0) + 1);
+        Module.engineWebLastStamp = stamp;
         try {
             for (const name of FS.readdir(dir)) {
                 const file = dir + "/" + name;
@@ -74,7 +74,7 @@ EM_JS(void, furbish_save_folder, (const char* path, double patienceMs), {
 
 SavedFolder::SavedFolder(std::string path, std::function<void(bool)> ready) : path_(std::move(path)), ready_(std::move(ready)) {
     current = this;
-    furbish_mount_saved_folder(path_.c_str());
+    engine_web_mount_saved_folder(path_.c_str());
 }
 
 SavedFolder::~SavedFolder() {
@@ -97,7 +97,7 @@ long SavedFolder::requestSave() {
 
 void SavedFolder::start() {
     inFlight_ = requested_;
-    furbish_save_folder(path_.c_str(), kPatienceSeconds * 1000.0);
+    engine_web_save_folder(path_.c_str(), kPatienceSeconds * 1000.0);
 }
 
 void SavedFolder::saveFinished(bool ok, double now) {
@@ -131,11 +131,11 @@ void SavedFolder::retryDue(double now) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void furbish_saved_folder_loaded(int ok) {
+EMSCRIPTEN_KEEPALIVE void engine_web_saved_folder_loaded(int ok) {
     if (eng::web::current) eng::web::current->loadedFromDisk(ok != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void furbish_saved_folder_written(int ok) {
+EMSCRIPTEN_KEEPALIVE void engine_web_saved_folder_written(int ok) {
     if (eng::web::current) eng::web::current->saveFinished(ok != 0, emscripten_get_now() / 1000.0);
 }
 

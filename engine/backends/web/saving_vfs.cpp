@@ -82,7 +82,7 @@ bool installSavingVfs(SavedFolder& savedFolder) {
     if (!builtIn) return false;
     folder = &savedFolder;
     layer = *builtIn;
-    layer.zName = "furbish-saving";
+    layer.zName = "engine-saving";
     layer.szOsFile = static_cast<int>(sizeof(SavingFile)) + builtIn->szOsFile;
     layer.pNext = nullptr;
     layer.xOpen = openFile;
