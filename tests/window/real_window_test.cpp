@@ -37,9 +37,14 @@
 
 namespace {
 
+// A display, and SDL drawing on it (not falling back to a window of its own making).
 bool hasDisplay() {
     const char* d = std::getenv("DISPLAY");
-    return d && *d;
+    if (!d || !*d) return false;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    const bool x11 = SDL_GetCurrentVideoDriver() && std::string(SDL_GetCurrentVideoDriver()) == "x11";
+    SDL_Quit();
+    return x11;
 }
 
 using Pixels = std::vector<Uint32>;
@@ -137,7 +142,7 @@ const Tour kTours[] = {
 };
 
 TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
-    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
+    if (!hasDisplay()) FAIL() << "needs an X display: CTest runs it on one of its own (test real_window)";
     for (const Tour& tour : kTours) {
         SCOPED_TRACE(tour.start);
         Screen s(tour.start);
@@ -169,7 +174,7 @@ TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
 // The still sky of the home menu, once the splash has faded into it, is the background
 // picture itself (the window is the design size: one picture pixel per window pixel).
 TEST(RealWindow, HomeMenusStillSkyIsItsBackgroundAfterTheFade) {
-    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
+    if (!hasDisplay()) FAIL() << "needs an X display: CTest runs it on one of its own (test real_window)";
     Screen s("");
     for (int frame = 0; frame < 330; ++frame) {
         s.step();
@@ -246,7 +251,7 @@ int channelGap(Uint32 a, Uint32 b) {
 }
 
 TEST(RealWindow, SpriteDrawerAndGeometryDrawTheSameFrames) {
-    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
+    if (!hasDisplay()) FAIL() << "needs an X display: CTest runs it on one of its own (test real_window)";
     struct Video {
         Video() { SDL_Init(SDL_INIT_VIDEO), IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
         ~Video() { IMG_Quit(), SDL_Quit(); }
@@ -289,7 +294,7 @@ TEST(RealWindow, SpriteDrawerAndGeometryDrawTheSameFrames) {
 // --fullscreen on a display without a window manager, and a window resized after it opened:
 // the window's real size is the one SDL reports, which the game draws at and maps touches to.
 TEST(RealWindow, FullscreenAndResizedWindowsDrawAtTheirRealSize) {
-    if (!hasDisplay()) FAIL() << "needs a display: CTest runs it under xvfb-run (test real_window)";
+    if (!hasDisplay()) FAIL() << "needs an X display: CTest runs it on one of its own (test real_window)";
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
     SDL_DisplayMode desktop{};
