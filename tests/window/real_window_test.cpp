@@ -312,13 +312,18 @@ TEST(RealWindow, FullscreenAndResizedWindowsDrawAtTheirRealSize) {
         ASSERT_TRUE(w) << SDL_GetError();
         SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
         if (c.resizeW) SDL_SetWindowSize(w, c.resizeW, c.resizeH);
-        for (int i = 0; i < 20; ++i) {
+        // The display answers in its own time on a loaded machine: up to 3 s.
+        for (int i = 0; i < 300; ++i) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
             }
             SDL_RenderClear(r);
             SDL_RenderPresent(r);
-            SDL_Delay(5);
+            int sw = 0, sh = 0;
+            SDL_GetWindowSize(w, &sw, &sh);
+            const SDL_Point real = test::realSize(w);
+            if (i >= 10 && sw == c.wantW && sh == c.wantH && real.x == c.wantW && real.y == c.wantH) break;
+            SDL_Delay(10);
         }
         int sw = 0, sh = 0, ow = 0, oh = 0;
         SDL_GetWindowSize(w, &sw, &sh);
