@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,22 @@
 
 namespace test {
 
+// Starts SDL's video: on the video driver asked for, else on X11 where there is a display,
+// never falling back to drawing offscreen. A display that fails to answer at once (a loaded
+// machine) is asked again for up to 3 s.
+inline bool startVideo() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* display = std::getenv("DISPLAY");
+    const std::string driver = asked ? asked : (display && *display ? "x11" : "");
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        // SDL_Quit forgets the hints: set again for every start.
+        if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+        SDL_Delay(50);
+    }
+    return false;
+}
+
 struct DrawingStack {
     struct Window {
         int w = 1096, h = 640;
@@ -26,7 +43,7 @@ struct DrawingStack {
     // With `ownSdl`, SDL's video and SDL_image are started here and stopped with the stack.
     DrawingStack(const std::string& dataDir, Window how, bool ownSdl) : ownSdl_(ownSdl) {
         if (ownSdl_) {
-            EXPECT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+            EXPECT_TRUE(startVideo()) << SDL_GetError();
             IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         }
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -37,14 +37,13 @@
 
 namespace {
 
-// A display, and SDL drawing on it (not falling back to a window of its own making).
+// A display, and SDL drawing on it (test::startVideo asks for X11 by name).
 bool hasDisplay() {
     const char* d = std::getenv("DISPLAY");
     if (!d || !*d) return false;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    const bool x11 = SDL_GetCurrentVideoDriver() && std::string(SDL_GetCurrentVideoDriver()) == "x11";
+    if (!test::startVideo()) return false;
     SDL_Quit();
-    return x11;
+    return true;
 }
 
 using Pixels = std::vector<Uint32>;
@@ -253,7 +252,7 @@ int channelGap(Uint32 a, Uint32 b) {
 TEST(RealWindow, SpriteDrawerAndGeometryDrawTheSameFrames) {
     if (!hasDisplay()) FAIL() << "needs an X display: CTest runs it on one of its own (test real_window)";
     struct Video {
-        Video() { SDL_Init(SDL_INIT_VIDEO), IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
+        Video() { test::startVideo(), IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
         ~Video() { IMG_Quit(), SDL_Quit(); }
     } video;
     // One after the other: one engine is bound at a time.
@@ -296,7 +295,8 @@ TEST(RealWindow, SpriteDrawerAndGeometryDrawTheSameFrames) {
 TEST(RealWindow, FullscreenAndResizedWindowsDrawAtTheirRealSize) {
     if (!hasDisplay()) FAIL() << "needs an X display: CTest runs it on one of its own (test real_window)";
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    ASSERT_TRUE(test::startVideo()) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     SDL_DisplayMode desktop{};
     SDL_GetDesktopDisplayMode(0, &desktop);
     struct Case {
