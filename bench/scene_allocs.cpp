@@ -12,6 +12,7 @@
 #include <string>
 
 #include "alloc_counter.h"
+#include "data_folder.h"
 #include "runner.h"
 
 namespace {
@@ -96,7 +97,7 @@ std::vector<Situation> situations(std::FILE* sink, const std::string& data) {
 int main(int argc, char** argv) {
     std::FILE* sink = std::fopen("/dev/null", "w");
     if (!sink) return 2;
-    const std::string data = argc > 1 ? argv[1] : sim::defaultDataDir(argv[0]);
+    const std::string data = argc > 1 ? argv[1] : app::packNearProgram();
     gTrap = std::getenv("ALLOC_TRAP") && std::string(std::getenv("ALLOC_TRAP")) == "1";
     int status = 0;
     const char* only = std::getenv("ALLOC_ONLY");  // a part of one situation's name

@@ -37,7 +37,9 @@ Engine& boundEngine() {
 }
 
 Engine::Engine(EngineDefinition definition)
-    : definition_(std::move(definition)), emitterDefinitions_(std::make_unique<EmitterDefinitions>()) {
+    : definition_(std::move(definition)),
+      clock_(definition_.framesPerSecond),
+      emitterDefinitions_(std::make_unique<EmitterDefinitions>()) {
     claims_.reserve(8);
     scratch_.reserve(64);
 }
@@ -190,7 +192,7 @@ void Engine::advanceChildren(Node& n, double dt) {
 void Engine::tick(double dt) {
     if (!loopRunning_ || ended_) return;
     const EngineScope scope(*this);
-    ++frames_;
+    clock_.count();
     if (definition_.services.settings) definition_.services.settings->advance(dt);
     inPass_ = true;
     Scene* leaving = fade_.active ? fade_.leaving.get() : nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_clock.h"
 #include "geometry.h"
 #include "input.h"
 #include "node.h"
@@ -54,6 +55,7 @@ inline constexpr Size kDesignSize{1096, 640};
 // How the scene on top leaves when it is replaced: it stops every action and timer of its
 // tree at once, or it runs on through the fade until it is destroyed.
 enum class Leaving { Stops, RunsOn };
+
 // What an engine is made with; every field has a default.
 struct EngineDefinition {
     Size designSize = kDesignSize;
@@ -72,7 +74,9 @@ public:
     const EngineDefinition& definition() const { return definition_; }
     Size designSize() const { return definition_.designSize; }
     // The length of one frame, in seconds.
-    double frameSeconds() const { return 1.0 / definition_.framesPerSecond; }
+    double frameSeconds() const { return clock_.frameSeconds(); }
+    // The frames this engine has run, at its frame rate.
+    const FrameClock& clock() const { return clock_; }
 
     // --- services ---
     TextureCache& textures() { return *definition_.services.textures; }
@@ -115,7 +119,6 @@ public:
     void stopLoop();
     void startLoop();
     bool loopRunning() const { return loopRunning_; }
-    long frames() const { return frames_; }
 
     // --- input, in design coordinates ---
     void touchDown(Vec2 p);
@@ -145,6 +148,7 @@ private:
     bool acceptsInput() const;
 
     EngineDefinition definition_;
+    FrameClock clock_;
     std::unique_ptr<EmitterDefinitions> emitterDefinitions_;
     EngineObserver* observer_ = nullptr;
     VideoSource* videoSource_ = nullptr;
@@ -157,7 +161,6 @@ private:
     bool loopRunning_ = true;
     bool ended_ = false;
     int exitStatus_ = 0;
-    long frames_ = 0;
     std::vector<Node*> claims_;
     std::vector<Node*> scratch_;
 };

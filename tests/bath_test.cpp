@@ -92,7 +92,7 @@ struct Stage {
             run().frame();
         }
     }
-    int selects() { return game->count({"\"effect\"", "m_select.mp3"}); }
+    int selects() { return game->count(test::effect("m_select.mp3")); }
 
     // Works every area of the animal with the tool, checking that each finishes on its last
     // step exactly; `finished` looks at the stage right after that step. Then lets go and waits
@@ -164,7 +164,7 @@ TEST(BathSetUp, CatFacePiecesAndStageParts) {
     s.run().wait(1.0);
     EXPECT_EQ(s.node("p2_btn_soap.png").tint(), eng::kWhite);
     EXPECT_EQ(s.node("p2_sower.png").tint(), (eng::Color{128, 128, 128}));
-    EXPECT_EQ(s.game->count({"\"command\""}), 0);
+    EXPECT_EQ(s.game->count(test::Match{"command"}), 0);
 }
 
 TEST(BathSetUp, UnknownLevelBuildsTheCamelAndMissingCoinsShowZero) {
@@ -192,13 +192,12 @@ TEST(BathAreas, AnAreaFinishesOnItsLastMoveAndTheSoapSoundsFiveTimes) {
     EXPECT_EQ(s.savedCoins(), 0);
     s.rub(Area::A, 1);
     EXPECT_EQ(s.savedCoins(), 10);
-    EXPECT_EQ(s.game->count({"\"effect\"", "m_soap.mp3"}), 5);
+    EXPECT_EQ(s.game->count(test::effect("m_soap.mp3")), 5);
 
     // The finish silences the soap before the animal speaks.
-    const std::string& log = s.game->captured;
-    const size_t stop = log.rfind("effects-stop");
-    ASSERT_NE(stop, std::string::npos);
-    EXPECT_LT(stop, log.find("m_sheep_"));
+    const int stop = s.game->lastIndexOf(test::Match{"effects-stop"});
+    ASSERT_GE(stop, 0);
+    EXPECT_LT(stop, s.game->indexOf(test::effect("m_sheep_*")));
 
     s.rub(Area::B, 118);
     s.game->clear();
@@ -206,7 +205,7 @@ TEST(BathAreas, AnAreaFinishesOnItsLastMoveAndTheSoapSoundsFiveTimes) {
     EXPECT_EQ(s.savedCoins(), 20);
     s.rub(Area::C, 1);
     EXPECT_EQ(s.savedCoins(), 30);
-    EXPECT_EQ(s.game->count({"\"effect\"", "m_soap.mp3"}), 5);
+    EXPECT_EQ(s.game->count(test::effect("m_soap.mp3")), 5);
     EXPECT_EQ(s.opacity("p1_chr_6_shampoo_3.png"), 255);
 }
 
@@ -379,15 +378,15 @@ TEST(BathCoins, LeavingHalfWayKeepsTheCoinsEarned) {
 TEST(BathLeaving, BackKeyLeavesOncePerSecond) {
     Stage s(kLion);
     s.run().engine().keyUp(eng::kKeyOther);
-    EXPECT_EQ(s.game->count({"m_click.mp3"}), 0);
+    EXPECT_EQ(s.game->count(test::effect("m_click.mp3")), 0);
     s.run().engine().keyUp(eng::kKeyBack);
     s.run().engine().keyUp(eng::kKeyBack);
     s.run().wait(0.5);
     s.run().engine().keyUp(eng::kKeyBack);
     s.run().wait(1.5);
-    EXPECT_EQ(s.game->count({"m_click.mp3"}), 1);
-    EXPECT_EQ(s.game->count({"\"scene\"", "\"replace\"", "Home", "\"fade\":1.0"}), 1);
-    EXPECT_EQ(s.game->count({"\"command\"", "showSlot1"}), 1);
+    EXPECT_EQ(s.game->count(test::effect("m_click.mp3")), 1);
+    EXPECT_EQ(s.game->count(test::sceneChange("replace", "Home", "1.0")), 1);
+    EXPECT_EQ(s.game->count(test::command("showSlot1")), 1);
 }
 
 // ---- Hand-overs -----------------------------------------------------------------------------
@@ -445,7 +444,7 @@ TEST(BathTools, ToolsHandOverOneAfterTheOther) {
     EXPECT_FALSE(s.emitting("p_shower.plist"));
     s.run().down(toolPoint(Tool::Shower));
     EXPECT_TRUE(s.emitting("p_shower.plist"));
-    EXPECT_EQ(s.game->count({"m_shower.mp3", "\"loop\":true"}), 1);
+    EXPECT_EQ(s.game->count(test::loop("m_shower.mp3")), 1);
     s.rub(Area::A, 10);
     EXPECT_EQ(shower->position(), (s.areaPoint(Area::A) + Vec2{1, 250}));
     s.run().up(s.areaPoint(Area::A));
@@ -471,7 +470,7 @@ TEST(BathTools, ToolsHandOverOneAfterTheOther) {
     EXPECT_EQ(dryer->position(), (Vec2{948, 320}));
     s.run().down(toolPoint(Tool::Dryer));
     EXPECT_EQ(s.selects(), before + 1);
-    EXPECT_EQ(s.game->count({"m_dryer.mp3", "\"loop\":true"}), 1);
+    EXPECT_EQ(s.game->count(test::loop("m_dryer.mp3")), 1);
     s.rub(Area::A, 118);
     s.rub(Area::C, 118);
     s.run().up(s.areaPoint(Area::C));
@@ -495,9 +494,9 @@ TEST(BathTools, ToolsHandOverOneAfterTheOther) {
     s.run().down(next);
     s.run().up(next);
     s.run().wait(1.2);
-    EXPECT_EQ(s.game->count({"\"command\"", "showSlot1"}), 1);
-    EXPECT_EQ(s.game->count({"\"scene\"", "\"replace\"", "Play3", "\"fade\":1.0"}), 1);
-    EXPECT_EQ(s.game->count({"m_menuClick.mp3"}), 1);
+    EXPECT_EQ(s.game->count(test::command("showSlot1")), 1);
+    EXPECT_EQ(s.game->count(test::sceneChange("replace", "Play3", "1.0")), 1);
+    EXPECT_EQ(s.game->count(test::effect("m_menuClick.mp3")), 1);
 }
 
 TEST(BathTools, AToolPickedWhileItIsBeingUngreyedShowsItsOwnColours) {

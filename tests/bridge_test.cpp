@@ -11,11 +11,13 @@ struct Bridge : ::testing::Test {
     std::string run(std::string_view command) {
         g.clear();
         privateMessage(command);
+        // Every event but the command itself: its kind and its fields in the order of their names.
         std::string out;
-        for (const auto& line : g.events({})) {
-            if (line.find("\"ev\":\"command\"") != std::string::npos) continue;
-            out += line.substr(line.find("\"ev\""));
-            out.pop_back();
+        for (const test::Event& e : g.events()) {
+            if (e.ev == "command") continue;
+            out += e.ev;
+            for (const auto& [key, value] : e.fields)
+                if (key != "t" && key != "ev") out += " " + key + "=" + value;
             out += ';';
         }
         return out;
@@ -23,33 +25,33 @@ struct Bridge : ::testing::Test {
 };
 
 TEST_F(Bridge, LinkCommandsOpenTheirStorePages) {
-    EXPECT_EQ(run("rateUs"), R"("ev":"url","url":"market://details?id=com.furbishstudio.furbish";)");
+    EXPECT_EQ(run("rateUs"), "url url=market://details?id=com.furbishstudio.furbish;");
     EXPECT_EQ(run("moreGames"),
-              R"("ev":"url","url":"https://play.google.com/store/apps/developer?id=Furbish+Studio";)");
+              "url url=https://play.google.com/store/apps/developer?id=Furbish+Studio;");
     EXPECT_EQ(run("icon3"),
-              R"("ev":"url","url":"http://play.google.com/store/apps/details?id=com.furbishstudio.ponyparade";)");
+              "url url=http://play.google.com/store/apps/details?id=com.furbishstudio.ponyparade;");
     EXPECT_EQ(run("icon4"),
-              R"("ev":"url","url":"http://play.google.com/store/apps/details?id=com.furbishstudio.bunnybakery";)");
+              "url url=http://play.google.com/store/apps/details?id=com.furbishstudio.bunnybakery;");
 }
 
 TEST_F(Bridge, AdCommandsCacheAndShowWithFallbacks) {
-    EXPECT_EQ(run("cacheSlot2"), R"("ev":"ad","op":"cache","placement":"home";)");
-    EXPECT_EQ(run("cacheSlot3"), R"("ev":"ad","op":"cache","placement":"gameover";)");
-    EXPECT_EQ(run("showSlot2"), R"("ev":"ad","op":"show","placement":"home";)");
+    EXPECT_EQ(run("cacheSlot2"), "ad op=cache placement=home;");
+    EXPECT_EQ(run("cacheSlot3"), "ad op=cache placement=gameover;");
+    EXPECT_EQ(run("showSlot2"), "ad op=show placement=home;");
     // Only "gameover" is loaded now: the home request falls back to it and asks for a new home ad.
     EXPECT_EQ(run("showSlot2"),
-              R"("ev":"ad","op":"cache","placement":"home";"ev":"ad","op":"show","placement":"gameover";)");
+              "ad op=cache placement=home;ad op=show placement=gameover;");
     g.runner->ads().force("gameover", false);
     g.runner->ads().force("home", false);
     EXPECT_EQ(run("showSlot3"),
-              R"("ev":"ad","op":"cache","placement":"gameover";"ev":"ad","op":"show","placement":"home";)");
+              "ad op=cache placement=gameover;ad op=show placement=home;");
 }
 
 TEST_F(Bridge, UnknownCommandsDoNothing) {
     for (const char* c : {"showSlot1", "cacheSlot1", "loadBanners", "Vibrate", "promo", "showSlotB", "", "rateus",
                           "RATEUS", "icon5", "icon0", "icon1 ", "showslot2"})
         EXPECT_EQ(run(c), "") << c;
-    EXPECT_EQ(g.count({"\"ev\":\"command\""}), 1);  // every call is still recorded
+    EXPECT_EQ(g.count(test::Match{"command"}), 1);  // every call is still recorded
 }
 
 }  // namespace

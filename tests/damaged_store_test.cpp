@@ -107,7 +107,7 @@ TEST(DamagedStore, TheGameStartsEveryTimeAndDamagedFilesAreKept) {
         const std::string before = readAll(path);
         test::Game g({.settingsPath = path, .settingsPlace = eng::SettingsStore::Place::Own});
         g.script("wait 2.5\n");
-        EXPECT_EQ(g.count({"\"replace\"", "\"Home\""}), 1) << c.name;
+        EXPECT_EQ(g.count(test::sceneChange("replace", "Home")), 1) << c.name;
         EXPECT_EQ(asideCount(dir), c.keptAside ? 1 : 0) << c.name;
         if (c.keptAside) {
             for (const auto& e : fs::directory_iterator(dir.path)) {
@@ -142,8 +142,8 @@ TEST(DamagedStore, OutOfRangeLevelsBuildTheCamelInEveryStage) {
         for (const char* stage : {"Play1", "Play2", "Play3"}) {
             test::Game g({.start = stage, .presetInts = {{"level", level}}});
             g.script("wait 0.6\ndump\n");
-            EXPECT_EQ(g.count({"\"ev\":\"tree\"", "\"p1_chr_1.png\""}), 1) << stage << " level " << level;
-            EXPECT_EQ(g.count({"\"ev\":\"tree\"", "\"p1_chr_2.png\""}), 0) << stage << " level " << level;
+            EXPECT_EQ(g.count(test::Match{"tree", {}, {{"file", "p1_chr_1.png"}}}), 1) << stage << " level " << level;
+            EXPECT_EQ(g.count(test::Match{"tree", {}, {{"file", "p1_chr_2.png"}}}), 0) << stage << " level " << level;
         }
 }
 
@@ -160,7 +160,7 @@ TEST(DamagedStore, ExtremeBalancesSaturateInsteadOfWrapping) {
     }
     test::Game salon({.start = "Play1", .presetInts = {{"coin", INT_MIN}}});
     salon.script("dump\n");
-    EXPECT_EQ(salon.count({"\"kind\":\"label\",\"text\":\"0\""}), 1);  // never a negative balance
+    EXPECT_EQ(salon.count(test::Match{"tree", {}, {{"kind", "label"}, {"text", "0"}}}), 1);  // never a negative balance
 }
 
 }  // namespace

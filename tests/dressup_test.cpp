@@ -69,8 +69,8 @@ struct Stage {
         wait(1.0);
         tap("c_coin_buy.png");
     }
-    int count(std::initializer_list<std::string> f) const { return game.count(f); }
-    int effects(const std::string& file) const { return count({"\"ev\":\"effect\"", "\"" + file + "\""}); }
+    int count(const test::Match& m) const { return game.count(m); }
+    int effects(const std::string& file) const { return count(test::effect(file)); }
 
     test::Game game;
 };
@@ -170,14 +170,14 @@ TEST(DressupItems, FreeItemFliesOnAndATouchDuringTheFlightDoesNothing) {
     EXPECT_EQ(s.effects("m_coin.mp3"), 0);
 
     // The same item again: flight, voice, sparkle and praise once more; the picture stays.
-    const int voices = s.count({"m_camel_"}), praise = s.count({"m_rand_"});
+    const int voices = s.count(test::effect("m_camel_*")), praise = s.count(test::effect("m_rand_*"));
     s.item(0);
     s.wait(0.4);
     EXPECT_EQ(s.effects("m_sparking.mp3"), 2);
-    EXPECT_EQ(s.count({"m_camel_"}), voices + 1);
-    EXPECT_EQ(s.count({"m_rand_"}), praise + 1);
+    EXPECT_EQ(s.count(test::effect("m_camel_*")), voices + 1);
+    EXPECT_EQ(s.count(test::effect("m_rand_*")), praise + 1);
     EXPECT_EQ(s.shown("p1_chr_1_cap_1.png"), 1);
-    EXPECT_EQ(s.count({"\"key\":\"coin\"", "\"value\":0"}), s.count({"\"key\":\"coin\""})) << "balance unchanged";
+    EXPECT_EQ(s.count(test::saved("coin", "0")), s.count(test::saved("coin"))) << "balance unchanged";
 }
 
 TEST(DressupItems, ItemRectanglesFollowTheOpenCategorysThumbnails) {
@@ -319,11 +319,11 @@ TEST(DressupReward, WithoutAResultTheVideoSceneLeavesAfterHalfASecond) {
     openStore(s);
     s.game.clear();
     s.tap("c_btn_store_1.png");
-    EXPECT_EQ(s.count({"\"op\":\"push\"", "Reward_Video"}), 1);
+    EXPECT_EQ(s.count(test::sceneChange("push", "Reward_Video")), 1);
     s.wait(0.45);
-    EXPECT_EQ(s.count({"\"op\":\"pop\""}), 0);
+    EXPECT_EQ(s.count(test::sceneChange("pop")), 0);
     s.wait(0.1);
-    EXPECT_EQ(s.count({"\"op\":\"pop\"", "Reward_Video"}), 1);
+    EXPECT_EQ(s.count(test::sceneChange("pop", "Reward_Video")), 1);
     s.wait(0.5);
     EXPECT_EQ(s.store().getInt("coin", -1), 0);
     EXPECT_EQ(s.coinText(), "0");
@@ -353,10 +353,10 @@ TEST(DressupReward, AnyOtherResultGivesNothing) {
         openStore(s);
         s.tap("c_btn_store_1.png");
         s.game.script(line);
-        EXPECT_EQ(s.count({"\"key\":\"Video_Watched\"", "\"value\":false"}), 1) << line;
+        EXPECT_EQ(s.count(test::saved("Video_Watched", "false")), 1) << line;
         s.wait(0.5);
         EXPECT_EQ(s.store().getInt("coin", -1), 0) << line;
-        EXPECT_EQ(s.count({"\"key\":\"COINS\"", "\"value\":100"}), 0) << line;
+        EXPECT_EQ(s.count(test::saved("COINS", "100")), 0) << line;
     }
 }
 
@@ -368,7 +368,7 @@ TEST(DressupCompletion, TheNextButtonEndsTheLevel) {
     s.game.clear();
     s.tap("c_btn_next.png");
     s.run().frame();
-    EXPECT_EQ(s.count({"\"ev\":\"command\"", "showSlot3"}), 1) << "at once";
+    EXPECT_EQ(s.count(test::command("showSlot3")), 1) << "at once";
     EXPECT_EQ(s.effects("m_camel.mp3"), 1);
     EXPECT_EQ(s.effects("m_rand_i_am_looking_so_prety.mp3"), 1);
     EXPECT_EQ(s.shown("p1_chr_1_smile.png"), 1);
@@ -422,16 +422,16 @@ TEST(DressupCompletion, OverlayButtonsLeadOnOrStay) {
         s.tap(c.button);
         EXPECT_EQ(s.effects("m_click.mp3"), 1) << c.button;
         if (c.scene) {
-            EXPECT_EQ(s.count({"\"op\":\"replace\"", std::string("\"scene\":\"") + c.scene + "\"", "\"fade\":1.0"}), 1)
+            EXPECT_EQ(s.count(test::sceneChange("replace", c.scene, "1.0")), 1)
                 << c.button;
             s.wait(0.9);
-            EXPECT_EQ(s.count({"\"key\":\"coin\""}), 0) << "the collection stopped: " << c.button;
-            EXPECT_EQ(s.count({"\"key\":\"level\""}), 0) << "the same animal again";
+            EXPECT_EQ(s.count(test::saved("coin")), 0) << "the collection stopped: " << c.button;
+            EXPECT_EQ(s.count(test::saved("level")), 0) << "the same animal again";
         } else {
-            EXPECT_EQ(s.count({"\"ev\":\"command\"", std::string("\"") + c.command + "\""}), 1) << c.button;
+            EXPECT_EQ(s.count(test::command(c.command)), 1) << c.button;
             s.wait(0.3);
-            EXPECT_EQ(s.count({"\"op\":\"replace\""}), 0) << c.button;
-            EXPECT_GT(s.count({"\"key\":\"coin\""}), 0);
+            EXPECT_EQ(s.count(test::sceneChange("replace")), 0) << c.button;
+            EXPECT_GT(s.count(test::saved("coin")), 0);
         }
     }
 }
@@ -442,8 +442,8 @@ TEST(DressupCompletion, TwoBacksWithinASecondLeaveOnce) {
     s.item(1);  // the popup is up
     s.wait(0.3);
     s.game.script("back\nwait 0.5\nback\nwait 1.0\n");
-    EXPECT_EQ(s.count({"\"ev\":\"command\"", "showSlot1"}), 1);
-    EXPECT_EQ(s.count({"\"op\":\"replace\"", "\"scene\":\"Home\"", "\"fade\":1.0"}), 1);
+    EXPECT_EQ(s.count(test::command("showSlot1")), 1);
+    EXPECT_EQ(s.count(test::sceneChange("replace", "Home", "1.0")), 1);
 }
 
 // --- what a kill at any moment leaves in the settings file ---

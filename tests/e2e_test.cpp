@@ -37,9 +37,9 @@ TEST(EndToEnd, EveryAnimalEarnsItsCoinsAndProgressCarriesOver) {
             test::Game game({.dataDir = kPack, .settingsPath = store});
             EXPECT_EQ(game.runner->store().getInt("coin", 0), balance) << g.animal;
             sim::Autoplay bot(*game.runner);
-            sim::GameSummary s;
-            std::string error;
-            ASSERT_TRUE(bot.playGame(sim::animalIndexNamed(g.animal), s, error)) << g.animal << ": " << error;
+            const auto played = bot.playGame(sim::animalIndexNamed(g.animal));
+            ASSERT_TRUE(played) << g.animal << ": " << played.error().message;
+            const sim::GameSummary& s = *played;
             EXPECT_EQ(s.salon, g.salon) << g.animal;
             EXPECT_EQ(s.bath, g.bath) << g.animal;
             EXPECT_EQ(s.balance, balance + g.salon + g.bath - s.spent) << g.animal;
@@ -60,9 +60,9 @@ TEST(EndToEnd, TheSameInputAndSeedGiveTheSameEventsByteForByte) {
     for (int run = 0; run < 2; ++run) {
         test::Game game({.dataDir = kPack, .seed = 42});
         sim::Autoplay bot(*game.runner);
-        sim::GameSummary s;
-        std::string error;
-        ASSERT_TRUE(bot.playGame(sim::animalIndexNamed("goat"), s, error)) << error;
+        const auto played = bot.playGame(sim::animalIndexNamed("goat"));
+        ASSERT_TRUE(played) << played.error().message;
+        const sim::GameSummary& s = *played;
         game.script("back\nwait 1\ndump\n");
         EXPECT_EQ(s.salon + s.bath, 160);  // a whole game was played
         if (run == 0) first = game.captured;
@@ -83,14 +83,13 @@ std::uint64_t fingerprint(const std::string& text) {
 TEST(EndToEnd, TheGoatsGameLeavesTheSameTreeAndRecord) {
     test::Game game({.dataDir = kPack, .seed = 42});
     sim::Autoplay bot(*game.runner);
-    sim::GameSummary s;
-    std::string error;
-    ASSERT_TRUE(bot.playGame(sim::animalIndexNamed("goat"), s, error)) << error;
+    const auto played = bot.playGame(sim::animalIndexNamed("goat"));
+    ASSERT_TRUE(played) << played.error().message;
     const std::string record = game.captured;
     game.clear();
     game.script("dump\n");
     const std::string tree = game.captured;
-    ASSERT_NE(tree.find("\"ev\":\"tree\",\"scene\":\"Home\""), std::string::npos) << tree;
+    ASSERT_EQ(game.count(test::Match{"tree", {{"scene", "Home"}}}), 1) << tree;
     EXPECT_EQ(fingerprint(tree), 7120897971575938873ull) << tree;
     EXPECT_EQ(fingerprint(record), 6888921023924822306ull);
 }

@@ -42,7 +42,7 @@ TEST_F(Effects, CoinLabelChangesWhenTheCoinArrives) {
     MyClass::coins(coin, label, sparkle, 20);
     EXPECT_TRUE(coin->visible());
     EXPECT_EQ(coin->scale(), 2.0f);
-    EXPECT_EQ(g.count({"m_coin.mp3"}), 1);
+    EXPECT_EQ(g.count(test::effect("m_coin.mp3")), 1);
     frames(29);
     EXPECT_EQ(label->text(), "10");
     frames(1);
@@ -66,7 +66,7 @@ TEST_F(Effects, LevelCompleteSendsTheAdNowAndSettlesAtFourPointThreeSeconds) {
     auto* burst = layer->add(Emitter::make("p_scene_done.plist"));
     MyClass::levelComplete(overlay, burst);
     frames(1);
-    EXPECT_EQ(g.count({"showSlot3"}), 1);
+    EXPECT_EQ(g.count(test::command("showSlot3")), 1);
     frames(178);
     EXPECT_FALSE(overlay->visible());
     frames(1);

@@ -61,8 +61,8 @@ TEST(HelpingHand, WaitsLongerForAPlayerWhoKnowsTheStage) {
         EXPECT_FALSE(r.hand()->shown());
         r.up({20, 20});
         EXPECT_NEAR(secondsUntilShown(r, 20), c.quiet, 1.0 / 60);
-        EXPECT_EQ(game.count({"\"ev\":\"hand\"", "\"shown\":true"}), 2);
-        EXPECT_EQ(game.count({"\"ev\":\"hand\"", "\"shown\":false"}), 1);
+        EXPECT_EQ(game.count(test::Match{"hand", {{"shown", "true"}}}), 2);
+        EXPECT_EQ(game.count(test::Match{"hand", {{"shown", "false"}}}), 1);
     }
 }
 
@@ -77,7 +77,7 @@ TEST(HelpingHand, StaysAwayOutsideTheStagesAndWithoutAssists) {
     test::Game game(plain);
     game.runner->wait(12);
     EXPECT_EQ(game.runner->hand(), nullptr);
-    EXPECT_EQ(game.count({"\"ev\":\"hand\""}), 0);
+    EXPECT_EQ(game.count(test::Match{"hand"}), 0);
 }
 
 TEST(HelpingHand, StrokeStartsOnTheNextToolAndCrossesWorkLeft) {

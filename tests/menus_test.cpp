@@ -20,8 +20,8 @@ const std::string kTapMusic = tap(998, 540);
 const std::string kTapYes = tap(350, 515);
 const std::string kTapNo = tap(680, 515);
 
-const char* kMenuClick = "\"file\":\"m_menuClick.mp3\"";
-const char* kClick = "\"file\":\"m_click.mp3\"";
+const test::Match kMenuClick = test::effect("m_menuClick.mp3");
+const test::Match kClick = test::effect("m_click.mp3");
 
 // Whether the node showing `file` is on the screen; a missing node fails the test.
 bool shown(const test::Game& g, const std::string& file) {
@@ -41,7 +41,7 @@ T* layerOf(const test::Game& g) {
     return g.probe().layer<T>();
 }
 
-std::string sceneFragment(const std::string& scene) { return "\"op\":\"replace\",\"scene\":\"" + scene + "\""; }
+test::Match replacedBy(const std::string& scene) { return test::sceneChange("replace", scene); }
 
 // --- Home -----------------------------------------------------------------------------------
 
@@ -55,7 +55,7 @@ struct HomeMenu : ::testing::Test {
 TEST_F(HomeMenu, PlayButtonAnswersOnlyAfterTheIntro) {
     test::Game g(home());
     g.script("wait 1.4\n" + kTapPlay + "wait 1.1\n");
-    EXPECT_EQ(g.count({kMenuClick}), 0);
+    EXPECT_EQ(g.count(kMenuClick), 0);
     const eng::Node* play = g.probe().find("h_btn_play.png");
     ASSERT_NE(play, nullptr);
     EXPECT_FLOAT_EQ(play->position().x, 498);
@@ -63,18 +63,18 @@ TEST_F(HomeMenu, PlayButtonAnswersOnlyAfterTheIntro) {
     EXPECT_FLOAT_EQ(play->rotation(), 360);
 
     g.script(kTapPlay + "wait 1.5\n");
-    EXPECT_NEAR(g.timeOf({kMenuClick}), 2.5, 1e-3);
-    const auto change = g.events({sceneFragment("Selection1")});
+    EXPECT_NEAR(g.timeOf(kMenuClick), 2.5, 1e-3);
+    const auto change = g.events(replacedBy("Selection1"));
     ASSERT_EQ(change.size(), 1u);
-    EXPECT_NE(change[0].find("\"fade\":1.0"), std::string::npos);
-    EXPECT_NEAR(g.timeOf({sceneFragment("Selection1")}), 3.7, 1e-3);
+    EXPECT_EQ(change[0]["fade"], "1.0");
+    EXPECT_NEAR(g.timeOf(replacedBy("Selection1")), 3.7, 1e-3);
 }
 
 TEST_F(HomeMenu, TwoQuickPressesOfPlayMakeOneChangeOfScene) {
     test::Game g(home());
     g.script("wait 3\n" + kTapPlay + "frames 2\n" + kTapPlay + "wait 2\n");
-    EXPECT_EQ(g.count({kMenuClick}), 1);
-    EXPECT_EQ(g.count({sceneFragment("Selection1")}), 1);
+    EXPECT_EQ(g.count(kMenuClick), 1);
+    EXPECT_EQ(g.count(replacedBy("Selection1")), 1);
 }
 
 TEST_F(HomeMenu, BackThenNoLetsPlayWorkAtOnce) {
@@ -82,22 +82,22 @@ TEST_F(HomeMenu, BackThenNoLetsPlayWorkAtOnce) {
     g.script("wait 3\nback\n");
     ASSERT_TRUE(layerOf<Home>(g)->exitDialogOpen());
     EXPECT_TRUE(shown(g, "e_overlay_black.png"));
-    EXPECT_EQ(g.count({"\"text\":\"showSlot1\""}), 1);
+    EXPECT_EQ(g.count(test::command("showSlot1")), 1);
     g.script(kTapNo);
-    EXPECT_EQ(g.count({"\"file\":\"click.mp3\""}), 1);
+    EXPECT_EQ(g.count(test::effect("click.mp3")), 1);
     EXPECT_FALSE(shown(g, "e_overlay_black.png"));
     g.script(kTapPlay + "wait 2\n");
-    EXPECT_EQ(g.count({kMenuClick}), 1);
-    EXPECT_EQ(g.count({sceneFragment("Selection1")}), 1);
+    EXPECT_EQ(g.count(kMenuClick), 1);
+    EXPECT_EQ(g.count(replacedBy("Selection1")), 1);
 }
 
 TEST_F(HomeMenu, BackKeyIsIgnoredForOneSecond) {
     test::Game g(home());
     g.script("wait 3\nback\nwait 0.5\nback\n");
-    EXPECT_EQ(g.count({kClick}), 1);
+    EXPECT_EQ(g.count(kClick), 1);
     EXPECT_TRUE(layerOf<Home>(g)->exitDialogOpen());
     g.script("wait 0.6\nback\n");
-    EXPECT_EQ(g.count({kClick}), 2);
+    EXPECT_EQ(g.count(kClick), 2);
     EXPECT_FALSE(layerOf<Home>(g)->exitDialogOpen());
     EXPECT_FALSE(layerOf<Home>(g)->buttonsBlocked());
 }
@@ -105,16 +105,16 @@ TEST_F(HomeMenu, BackKeyIsIgnoredForOneSecond) {
 TEST_F(HomeMenu, OpenDialogBlocksPlayButNotTheMusicSwitch) {
     test::Game g(home());
     g.script("wait 3\nback\n" + kTapPlay + kTapMusic + "wait 2\n");
-    EXPECT_EQ(g.count({kMenuClick}), 0);
-    EXPECT_EQ(g.count({"\"op\":\"replace\""}), 0);
-    EXPECT_EQ(g.count({"\"ev\":\"music-stop\""}), 1);
+    EXPECT_EQ(g.count(kMenuClick), 0);
+    EXPECT_EQ(g.count(test::sceneChange("replace")), 0);
+    EXPECT_EQ(g.count(test::Match{"music-stop"}), 1);
 }
 
 TEST_F(HomeMenu, YesEndsTheProcessWithStatusZero) {
     test::Game g(home());
     EXPECT_EQ(g.script("wait 3\nback\n" + kTapYes + "wait 1\n"), 0);
     EXPECT_TRUE(g.runner->finished());
-    EXPECT_EQ(g.count({"\"ev\":\"exit\"", "\"status\":0"}), 1);
+    EXPECT_EQ(g.count(test::Match{"exit", {{"status", "0"}}}), 1);
 }
 
 TEST_F(HomeMenu, PromotionIconsCloseTheDialogAndSendTheirCommand) {
@@ -126,7 +126,7 @@ TEST_F(HomeMenu, PromotionIconsCloseTheDialogAndSendTheirCommand) {
     for (const Row& r : rows) {
         test::Game g(home());
         g.script("wait 3\nback\n" + tap(r.at.x, r.at.y));
-        EXPECT_EQ(g.count({"\"ev\":\"command\"", std::string("\"text\":\"") + r.command + "\""}), 1) << r.command;
+        EXPECT_EQ(g.count(test::command(r.command)), 1) << r.command;
         EXPECT_FALSE(layerOf<Home>(g)->exitDialogOpen()) << r.command;
         EXPECT_FALSE(layerOf<Home>(g)->buttonsBlocked()) << r.command;
     }
@@ -135,18 +135,18 @@ TEST_F(HomeMenu, PromotionIconsCloseTheDialogAndSendTheirCommand) {
 TEST_F(HomeMenu, MusicOffAndOnPlaysOneTrackOnceThenAVisitHomeLoops) {
     test::Game g(home());
     g.script("wait 3\n" + kTapMusic + kTapMusic);
-    const auto music = g.events({"\"ev\":\"music"});
+    const auto music = g.events(test::Match{"music*"});
     ASSERT_EQ(music.size(), 3u);
-    EXPECT_NE(music[0].find("\"loop\":true"), std::string::npos);
-    EXPECT_NE(music[1].find("music-stop"), std::string::npos);
-    EXPECT_NE(music[2].find("\"loop\":false"), std::string::npos);
+    EXPECT_EQ(music[0]["loop"], "true");
+    EXPECT_EQ(music[1].ev, "music-stop");
+    EXPECT_EQ(music[2]["loop"], "false");
     EXPECT_TRUE(shown(g, "h_btn_soundOn.png"));
     EXPECT_FALSE(shown(g, "h_btn_soundOff.png"));
 
     g.clear();
     g.script(kTapPlay + "wait 2.5\nback\nwait 1\n");
-    ASSERT_EQ(g.count({sceneFragment("Home")}), 1);
-    EXPECT_EQ(g.count({"\"ev\":\"music\"", "\"loop\":true"}), 1);
+    ASSERT_EQ(g.count(replacedBy("Home")), 1);
+    EXPECT_EQ(g.count(test::Match{"music", {{"loop", "true"}}}), 1);
 }
 
 TEST_F(HomeMenu, WithMusicOffAVisitHomeStartsNoMusic) {
@@ -154,8 +154,8 @@ TEST_F(HomeMenu, WithMusicOffAVisitHomeStartsNoMusic) {
     g.script("wait 3\n" + kTapMusic);
     g.clear();
     g.script(kTapPlay + "wait 2.5\nback\nwait 1\n");
-    ASSERT_EQ(g.count({sceneFragment("Home")}), 1);
-    EXPECT_EQ(g.count({"\"ev\":\"music"}), 0);
+    ASSERT_EQ(g.count(replacedBy("Home")), 1);
+    EXPECT_EQ(g.count(test::Match{"music*"}), 0);
     EXPECT_TRUE(shown(g, "h_btn_soundOff.png"));
     EXPECT_FALSE(shown(g, "h_btn_soundOn.png"));
 }
@@ -163,8 +163,8 @@ TEST_F(HomeMenu, WithMusicOffAVisitHomeStartsNoMusic) {
 TEST_F(HomeMenu, StarStripSendsRateUsOnlyInItsMiddle) {
     test::Game g(home());
     g.script("wait 3\n" + tap(848, 70) + tap(1008, 70) + "wait 0.5\n" + tap(928, 70));
-    EXPECT_EQ(g.count({"\"text\":\"rateUs\""}), 1);
-    EXPECT_NEAR(g.timeOf({"\"text\":\"rateUs\""}), 3.5, 1e-3);
+    EXPECT_EQ(g.count(test::command("rateUs")), 1);
+    EXPECT_NEAR(g.timeOf(test::command("rateUs")), 3.5, 1e-3);
 }
 
 TEST_F(HomeMenu, StarsLightOneByOneInACycleOfTwoAndAHalfSeconds) {
@@ -205,14 +205,15 @@ TEST_F(AnimalSelection, HitRectanglesRestAtHomeAndTheLowerIndexWins) {
         const char* what;
         double at;
         eng::Vec2 point;
-        int level;  // 3: the preset, nothing taken
+        int level;  // 3: the preset
+        bool chosen;
     };
     const Row rows[] = {
-        {"sheep", 0.1, {838, 250}, 5},
-        {"outside every animal", 0.1, {1050, 600}, 3},
-        {"above the resting camel, at the top of its hop", 0.7, {498, 440}, 3},
-        {"inside the resting camel while it is in the air", 0.7, {498, 355}, 0},
-        {"where camel and lion overlap", 0.1, {443, 370}, 0},
+        {"sheep", 0.1, {838, 250}, 5, true},
+        {"outside every animal", 0.1, {1050, 600}, 3, false},
+        {"above the resting camel, at the top of its hop", 0.7, {498, 440}, 3, false},
+        {"inside the resting camel while it is in the air", 0.7, {498, 355}, 0, true},
+        {"where camel and lion overlap", 0.1, {443, 370}, 0, true},
     };
     for (const Row& r : rows) {
         test::Game g(selection());
@@ -224,7 +225,7 @@ TEST_F(AnimalSelection, HitRectanglesRestAtHomeAndTheLowerIndexWins) {
         }
         g.runner->down(r.point);
         EXPECT_EQ(level(g), r.level) << r.what;
-        EXPECT_EQ(g.count({kMenuClick}), r.level == 3 ? 0 : 1) << r.what;
+        EXPECT_EQ(g.count(kMenuClick), r.chosen ? 1 : 0) << r.what;
     }
 }
 
@@ -232,13 +233,13 @@ TEST_F(AnimalSelection, FirstChoiceWinsAndLeadsToTheLoadingSceneAfterASecond) {
     test::Game g(selection());
     g.script("wait 0.1\ndown 838 250\nwait 0.2\ndown 498 390\nwait 1.5\n");
     EXPECT_EQ(level(g), 5);
-    EXPECT_EQ(g.count({kMenuClick}), 1);
-    EXPECT_EQ(g.count({"\"file\":\"m_sheep.mp3\""}), 1);
-    EXPECT_EQ(g.count({"\"file\":\"m_camel.mp3\""}), 0);
-    const auto change = g.events({sceneFragment("ProgressClassScene")});
+    EXPECT_EQ(g.count(kMenuClick), 1);
+    EXPECT_EQ(g.count(test::effect("m_sheep.mp3")), 1);
+    EXPECT_EQ(g.count(test::effect("m_camel.mp3")), 0);
+    const auto change = g.events(replacedBy("ProgressClassScene"));
     ASSERT_EQ(change.size(), 1u);
-    EXPECT_NE(change[0].find("\"fade\":1.0"), std::string::npos);
-    EXPECT_NEAR(g.timeOf({sceneFragment("ProgressClassScene")}), 1.1, 1e-3);
+    EXPECT_EQ(change[0]["fade"], "1.0");
+    EXPECT_NEAR(g.timeOf(replacedBy("ProgressClassScene")), 1.1, 1e-3);
 }
 
 TEST_F(AnimalSelection, EveryVisitResetsTheMarkersBeforeAnyTouch) {
@@ -248,29 +249,29 @@ TEST_F(AnimalSelection, EveryVisitResetsTheMarkersBeforeAnyTouch) {
     g.script("back\nwait 4\n" + kTapPlay + "wait 2.5\n");
     ASSERT_NE(layerOf<Selection1>(g), nullptr);
     for (const char* key : {"p5_check1", "p5_check2", "p5_check3"}) {
-        EXPECT_EQ(g.count({"\"ev\":\"set\"", std::string("\"key\":\"") + key + "\",\"value\":-1"}), 2) << key;
+        EXPECT_EQ(g.count(test::saved(key, "-1")), 2) << key;
         EXPECT_EQ(g.runner->store().getInt(key, 0), -1) << key;
     }
-    EXPECT_EQ(g.count({"\"ev\":\"set\"", "\"key\":\"part\",\"value\":0"}), 2);
+    EXPECT_EQ(g.count(test::saved("part", "0")), 2);
     EXPECT_EQ(g.runner->store().getInt("part", 9), 0);
 }
 
 TEST_F(AnimalSelection, BackAfterAChoiceReturnsHomeAndKeepsTheLevel) {
     test::Game g(selection());
     g.script("wait 0.1\ndown 838 250\nwait 0.5\nback\nwait 3\n");
-    EXPECT_EQ(g.count({sceneFragment("ProgressClassScene")}), 0);
-    const auto home = g.events({sceneFragment("Home")});
+    EXPECT_EQ(g.count(replacedBy("ProgressClassScene")), 0);
+    const auto home = g.events(replacedBy("Home"));
     ASSERT_EQ(home.size(), 1u);
-    EXPECT_NE(home[0].find("\"fade\":1.0"), std::string::npos);
+    EXPECT_EQ(home[0]["fade"], "1.0");
     EXPECT_EQ(level(g), 5);
 }
 
 TEST_F(AnimalSelection, TwoQuickBacksMakeOneClickAndOneChange) {
     test::Game g(selection());
     g.script("wait 0.5\nback\nframes 3\nback\nwait 2\n");
-    EXPECT_EQ(g.count({kClick}), 1);
-    EXPECT_EQ(g.count({"\"op\":\"replace\""}), 1);
-    EXPECT_EQ(g.count({sceneFragment("Home")}), 1);
+    EXPECT_EQ(g.count(kClick), 1);
+    EXPECT_EQ(g.count(test::sceneChange("replace")), 1);
+    EXPECT_EQ(g.count(replacedBy("Home")), 1);
 }
 
 // --- Loading --------------------------------------------------------------------------------
@@ -278,17 +279,18 @@ TEST_F(AnimalSelection, TwoQuickBacksMakeOneClickAndOneChange) {
 TEST(LoadingScene, TouchesAndBackKeyChangeNothing) {
     test::Game g(startAt("ProgressClassScene"));
     g.script("wait 1\nback\n" + tap(548, 320) + "wait 1\nback\nkey esc\n" + tap(100, 100) + "wait 2\n");
-    EXPECT_EQ(g.count({"\"ev\":\"effect\""}), 0);
-    const auto changes = g.events({"\"op\":\"replace\""});
+    EXPECT_EQ(g.count(test::Match{"effect"}), 0);
+    const auto changes = g.events(test::sceneChange("replace"));
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_NE(changes[0].find("\"scene\":\"Play1\",\"fade\":0.8"), std::string::npos);
-    EXPECT_NEAR(g.timeOf({"\"op\":\"replace\""}), 3.4, 1e-3);
+    EXPECT_EQ(changes[0]["scene"], "Play1");
+    EXPECT_EQ(changes[0]["fade"], "0.8");
+    EXPECT_NEAR(g.timeOf(test::sceneChange("replace")), 3.4, 1e-3);
 }
 
 TEST(LoadingScene, BackgroundPausesTheBar) {
     test::Game g(startAt("ProgressClassScene"));
     g.script("wait 1\nbackground\nwait 5\nforeground\nwait 3\n");
-    EXPECT_NEAR(g.timeOf({sceneFragment("Play1")}), 8.4, 1e-3);
+    EXPECT_NEAR(g.timeOf(replacedBy("Play1")), 8.4, 1e-3);
 }
 
 // --- The whole path -------------------------------------------------------------------------
@@ -303,12 +305,13 @@ TEST(MenuFlow, FromLaunchToTheSalonStage) {
     };
     const Step steps[] = {
         {"Home", 1.5, "0.8"}, {"Selection1", 5.3, "1.0"}, {"ProgressClassScene", 7.5, "1.0"}, {"Play1", 10.9, "0.8"}};
-    const auto changes = g.events({"\"op\":\"replace\""});
+    const auto changes = g.events(test::sceneChange("replace"));
     ASSERT_EQ(changes.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         const Step& s = steps[i];
-        EXPECT_NE(changes[i].find(sceneFragment(s.scene) + ",\"fade\":" + s.fade), std::string::npos) << changes[i];
-        EXPECT_NEAR(g.timeOf({sceneFragment(s.scene)}), s.at, 1e-3) << s.scene;
+        EXPECT_EQ(changes[i]["scene"], s.scene);
+        EXPECT_EQ(changes[i]["fade"], s.fade);
+        EXPECT_NEAR(g.timeOf(replacedBy(s.scene)), s.at, 1e-3) << s.scene;
     }
     EXPECT_EQ(g.runner->store().getInt("level", 0), 5);
     EXPECT_EQ(g.probe().scene().name(), "Play1");

@@ -50,10 +50,7 @@ struct Salon {
         letGo();
     }
     int savedCoins() { return run().store().getInt("coin", 0); }
-    double lastTime(std::initializer_list<std::string> fragments) const {
-        const auto e = game.events(fragments);
-        return e.empty() ? -1 : std::stod(e.back().substr(5));
-    }
+    double lastTime(const test::Match& m) const { return game.lastTimeOf(m); }
 
     test::Game game;
     Play1* stage = nullptr;
@@ -125,7 +122,7 @@ TEST(SalonSprayAndDryer, AnAreaFinishesOnIts118thMoveAndTheDryerReachesLess) {
 
 TEST(SalonTools, PickUpFollowsTheOrderAndTheLocks) {
     Salon s(0);
-    auto selects = [&] { return s.game.count({"m_select.mp3"}); };
+    auto selects = [&] { return s.game.count(test::effect("m_select.mp3")); };
     s.wait(0.4);
     s.tap(kShaver);  // the stage is not yet active
     EXPECT_EQ(selects(), 0);
@@ -136,7 +133,7 @@ TEST(SalonTools, PickUpFollowsTheOrderAndTheLocks) {
 
     s.game.clear();
     s.tap(kNowhere);  // a release with no tool held stops nothing
-    EXPECT_EQ(s.game.count({"effects-stop"}), 0);
+    EXPECT_EQ(s.game.count(test::Match{"effects-stop"}), 0);
 
     s.use(kShaver, {{{533, 300}, 235}});
     EXPECT_EQ(selects(), 1);
@@ -171,14 +168,14 @@ TEST(SalonReward, AFinishedAreaPaysWithVoiceSparklePraiseAndCoin) {
     s.rub({533, 300}, 234);
     s.game.clear();
     s.rub({533, 300}, 1);
-    const double t = s.game.timeOf({"\"set\"", "\"coin\"", "\"value\":50"});
+    const double t = s.game.timeOf(test::saved("coin", "50"));
     ASSERT_GE(t, 0);
     EXPECT_EQ(s.stage->coinCount, 50);
-    const auto voice = s.game.events({"\"effect\"", "m_camel_"});
+    const auto voice = s.game.events(test::effect("m_camel_*"));
     ASSERT_EQ(voice.size(), 1u);
-    EXPECT_EQ(s.game.timeOf({"m_camel_"}), t);
-    EXPECT_EQ(s.game.count({"\"effect\"", "m_rand_"}), 1);
-    EXPECT_GE(s.game.count({"m_sparking.mp3"}), 1);
+    EXPECT_EQ(s.game.timeOf(test::effect("m_camel_*")), t);
+    EXPECT_EQ(s.game.count(test::effect("m_rand_*")), 1);
+    EXPECT_GE(s.game.count(test::effect("m_sparking.mp3")), 1);
     EXPECT_EQ(s.stage->doneParticle->position(), (Vec2{533, 300}));
     EXPECT_TRUE(s.stage->doneParticle->emitting());
     EXPECT_EQ(s.stage->coins.coinLabel->text(), "40");
@@ -195,12 +192,12 @@ TEST(SalonSounds, LoopsStartAtPickUpAndStopAtReleaseOrFinish) {
     const auto& at = salon::kPositions[1];
     s.wait(0.6);
     s.hold(kShaver);
-    EXPECT_EQ(s.game.count({"m_shaver.mp3", "\"loop\":true"}), 1);
-    EXPECT_EQ(s.game.timeOf({"m_select.mp3"}), s.game.timeOf({"m_shaver.mp3"}));
+    EXPECT_EQ(s.game.count(test::loop("m_shaver.mp3")), 1);
+    EXPECT_EQ(s.game.timeOf(test::effect("m_select.mp3")), s.game.timeOf(test::effect("m_shaver.mp3")));
     s.rub(shaverHair(1), 10);
     s.game.clear();
     s.letGo();
-    EXPECT_EQ(s.game.count({"effects-stop"}), 1);
+    EXPECT_EQ(s.game.count(test::Match{"effects-stop"}), 1);
     s.wait(0.6);
     s.use(kShaver, {{shaverHair(1), 225}});
     s.wait(1.1);
@@ -208,27 +205,27 @@ TEST(SalonSounds, LoopsStartAtPickUpAndStopAtReleaseOrFinish) {
     // The spray puffs once a second while it works; the last finish cuts the puff off.
     s.game.clear();
     s.use(kSpray, {{inArea(at.hair), 118}, {inArea(at.bodyHair), 118}, {inArea(at.backHair), 118}});
-    const auto puffs = s.game.events({"m_spray.mp3"});
+    const auto puffs = s.game.events(test::effect("m_spray.mp3"));
     ASSERT_GE(puffs.size(), 5u);
-    EXPECT_NEAR(std::stod(puffs[1].substr(5)) - std::stod(puffs[0].substr(5)), 1.0, 1e-6);
-    const double last = s.lastTime({"\"set\"", "\"coin\""});
-    EXPECT_LE(std::stod(puffs.back().substr(5)), last);
-    EXPECT_EQ(s.game.count({"effects-stop"}), 3);
+    EXPECT_NEAR(puffs[1].t - puffs[0].t, 1.0, 1e-6);
+    const double last = s.lastTime(test::saved("coin"));
+    EXPECT_LE(puffs.back().t, last);
+    EXPECT_EQ(s.game.count(test::Match{"effects-stop"}), 3);
     EXPECT_FALSE(s.stage->sprayParticle->emitting());
     s.wait(2.0);
-    EXPECT_EQ(s.lastTime({"m_spray.mp3"}), std::stod(puffs.back().substr(5)));
+    EXPECT_EQ(s.lastTime(test::effect("m_spray.mp3")), puffs.back().t);
 
     // The dryer's loop goes on through its finishes until the last one.
     s.game.clear();
     s.hold(kDryer);
-    EXPECT_EQ(s.game.count({"m_dryer.mp3", "\"loop\":true"}), 1);
+    EXPECT_EQ(s.game.count(test::loop("m_dryer.mp3")), 1);
     s.rub(inArea(at.hair), 118);
     s.rub(inArea(at.bodyHair), 118);
-    EXPECT_EQ(s.game.count({"effects-stop"}), 0);
-    EXPECT_EQ(s.game.count({"\"set\"", "\"coin\""}), 2);
+    EXPECT_EQ(s.game.count(test::Match{"effects-stop"}), 0);
+    EXPECT_EQ(s.game.count(test::saved("coin")), 2);
     s.rub(inArea(at.backHair), 118);
-    EXPECT_EQ(s.game.count({"effects-stop"}), 1);
-    EXPECT_EQ(s.game.timeOf({"effects-stop"}), s.lastTime({"\"set\"", "\"coin\""}));
+    EXPECT_EQ(s.game.count(test::Match{"effects-stop"}), 1);
+    EXPECT_EQ(s.game.timeOf(test::Match{"effects-stop"}), s.lastTime(test::saved("coin")));
 }
 
 TEST(SalonSounds, TheHorsesFirstShaverAreaStopsTheLoopForGood) {
@@ -236,12 +233,12 @@ TEST(SalonSounds, TheHorsesFirstShaverAreaStopsTheLoopForGood) {
     s.wait(0.6);
     s.hold(kShaver);
     s.rub(shaverHair(animals::kHorse, 1), 235);
-    EXPECT_EQ(s.game.count({"effects-stop"}), 1);
+    EXPECT_EQ(s.game.count(test::Match{"effects-stop"}), 1);
     EXPECT_TRUE(s.stage->shaveDone[1]);
     EXPECT_FALSE(s.stage->shaveTool.done);
     s.rub(shaverHair(animals::kHorse, 0), 235);
     EXPECT_TRUE(s.stage->shaveTool.done);
-    EXPECT_EQ(s.game.count({"m_shaver.mp3"}), 1);
+    EXPECT_EQ(s.game.count(test::effect("m_shaver.mp3")), 1);
     EXPECT_EQ(s.savedCoins(), 20);
     EXPECT_EQ(s.stage->zoneCounters, (std::array<int, 3>{255, 255, 255}));
 }
@@ -326,9 +323,9 @@ TEST(SalonStage, EachAnimalPaysItsTableAndCrossFadesItsGroups) {
         s.wait(2.1);
         EXPECT_TRUE(s.stage->nextButton->visible());
         EXPECT_EQ(s.stage->mouth->file(), "p1_chr_" + std::to_string(index) + "_smile.png");
-        const int selects = s.game.count({"m_select.mp3"});
+        const int selects = s.game.count(test::effect("m_select.mp3"));
         for (Vec2 tool : {kShaver, kSpray, kDryer}) s.tap(tool);
-        EXPECT_EQ(s.game.count({"m_select.mp3"}), selects);
+        EXPECT_EQ(s.game.count(test::effect("m_select.mp3")), selects);
     }
 }
 
@@ -385,7 +382,7 @@ TEST(SalonStage, TheEndSmilesSlidesTheCupboardAndShowsTheNextButton) {
     s.use(kSpray, areas);
     s.wait(1.1);
     s.use(kDryer, areas);
-    const double finish = s.lastTime({"\"set\"", "\"coin\""});
+    const double finish = s.lastTime(test::saved("coin"));
 
     s.wait(0.95);
     EXPECT_EQ(s.stage->mouth->file(), "p1_chr_1_mouth.png");
@@ -399,19 +396,19 @@ TEST(SalonStage, TheEndSmilesSlidesTheCupboardAndShowsTheNextButton) {
     EXPECT_NEAR(s.run().time() - finish, 2.05, 0.02);
 
     s.tap(s.stage->nextButton->position());
-    EXPECT_EQ(s.game.count({"m_menuClick.mp3"}), 1);
-    EXPECT_EQ(s.game.count({"\"replace\"", "\"Play2\"", "\"fade\":1.0"}), 1);
+    EXPECT_EQ(s.game.count(test::effect("m_menuClick.mp3")), 1);
+    EXPECT_EQ(s.game.count(test::sceneChange("replace", "Play2", "1.0")), 1);
 }
 
 TEST(SalonStage, BackKeyLeavesOnceWithOneClick) {
     Salon s(0);
     s.wait(0.6);
     s.run().engine().keyUp(eng::kKeyOther);
-    EXPECT_EQ(s.game.count({"m_click.mp3"}), 0);
+    EXPECT_EQ(s.game.count(test::effect("m_click.mp3")), 0);
     s.game.script("back\nwait 0.5\nback\nwait 2\n");
-    EXPECT_EQ(s.game.count({"m_click.mp3"}), 1);
-    EXPECT_EQ(s.game.count({"\"command\"", "showSlot1"}), 1);
-    EXPECT_EQ(s.game.count({"\"replace\"", "\"Home\"", "\"fade\":1.0"}), 1);
+    EXPECT_EQ(s.game.count(test::effect("m_click.mp3")), 1);
+    EXPECT_EQ(s.game.count(test::command("showSlot1")), 1);
+    EXPECT_EQ(s.game.count(test::sceneChange("replace", "Home", "1.0")), 1);
 }
 
 }  // namespace

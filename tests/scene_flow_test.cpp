@@ -33,8 +33,7 @@ TEST(SceneFlow, EveryWayLeadsToItsSceneWithItsFade) {
         test::Game g(options);
         g.clear();
         flow::go(*g.runner->engine().runningScene(), c.way);
-        const std::string event = std::string("\"op\":\"") + c.op + "\",\"scene\":\"" + c.scene + "\",\"fade\":" + c.fade;
-        EXPECT_EQ(g.count({"\"scene\"", event}), 1);
+        EXPECT_EQ(g.count(test::sceneChange(c.op, c.scene, c.fade)), 1);
         g.script(std::string(c.op) == "push" ? "wait 0.1\n" : "wait 1.1\n");  // the video pops itself at 0.5 s
         EXPECT_EQ(g.runner->engine().runningScene()->name(), c.scene);
     }

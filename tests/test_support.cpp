@@ -8,38 +8,52 @@ Game::Game(sim::Options options) {
     options.out = nullptr;
     runner = std::make_unique<sim::Runner>(options);
     runner->log().captureInto(&captured);
-    std::string error;
-    EXPECT_TRUE(runner->launch(&error)) << error;
+    const auto launched = runner->launch();
+    EXPECT_TRUE(launched) << launched.error().message;
 }
 
 Game::~Game() { runner.reset(); }
 
 int Game::script(const std::string& text) {
-    sim::ParseError perr{};
-    const auto commands = sim::parseScript(text, perr);
-    EXPECT_TRUE(commands.has_value()) << "line " << perr.line << ": " << perr.expected;
+    const auto commands = sim::parseScript(text);
+    EXPECT_TRUE(commands) << commands.error().message();
     if (!commands) return 2;
-    std::string error;
-    const int status = runner->run(*commands, &error);
-    EXPECT_TRUE(error.empty()) << error;
-    return status;
+    const auto status = runner->run(*commands);
+    EXPECT_TRUE(status) << status.error().message;
+    return status ? *status : 2;
 }
 
-std::vector<std::string> Game::events(std::initializer_list<std::string> fragments) const {
-    std::vector<std::string> out;
-    std::istringstream in(captured);
-    for (std::string line; std::getline(in, line);) {
-        bool all = true;
-        for (const auto& f : fragments) all = all && line.find(f) != std::string::npos;
-        if (all) out.push_back(line);
-    }
+std::vector<Event> Game::events(const Match& match) const {
+    // A kind is a bare word: a piece of JSON in its place would match nothing, silently.
+    EXPECT_EQ(match.ev.find_first_of("\":{,"), std::string::npos) << "not an event kind: " << match.ev;
+    std::vector<Event> out;
+    for (Event& e : parseEvents(captured))
+        if (match(e)) out.push_back(std::move(e));
     return out;
 }
 
-double Game::timeOf(std::initializer_list<std::string> fragments) const {
-    const auto e = events(fragments);
-    if (e.empty()) return -1;
-    return std::stod(e.front().substr(5));
+double Game::timeOf(const Match& match) const {
+    const auto e = events(match);
+    return e.empty() ? -1 : e.front().t;
+}
+
+double Game::lastTimeOf(const Match& match) const {
+    const auto e = events(match);
+    return e.empty() ? -1 : e.back().t;
+}
+
+int Game::indexOf(const Match& match) const {
+    const auto all = parseEvents(captured);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (match(all[i])) return static_cast<int>(i);
+    return -1;
+}
+
+int Game::lastIndexOf(const Match& match) const {
+    const auto all = parseEvents(captured);
+    for (size_t i = all.size(); i-- > 0;)
+        if (match(all[i])) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/tests/test_support.h"
+#include "recorded_event.h"
 #include "runner.h"
 #include "scene_probe.h"
 
@@ -20,11 +21,15 @@ struct Game {
     ~Game();
     // Runs script text; returns the exit status.
     int script(const std::string& text);
-    // Lines whose text contains every one of the fragments.
-    std::vector<std::string> events(std::initializer_list<std::string> fragments) const;
-    int count(std::initializer_list<std::string> fragments) const { return static_cast<int>(events(fragments).size()); }
-    // The time stamp of the first event matching, or -1.
-    double timeOf(std::initializer_list<std::string> fragments) const;
+    // The events recorded so far that match, in their order.
+    std::vector<Event> events(const Match& match = {}) const;
+    int count(const Match& match) const { return static_cast<int>(events(match).size()); }
+    // The time of the first and of the last event that matches, or -1.
+    double timeOf(const Match& match) const;
+    double lastTimeOf(const Match& match) const;
+    // Where in the record the first and the last event that matches stand, or -1.
+    int indexOf(const Match& match) const;
+    int lastIndexOf(const Match& match) const;
     void clear() { captured.clear(); }
     // The running scene, as a player sees and touches it.
     SceneProbe probe() const { return SceneProbe(*runner); }

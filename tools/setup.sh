@@ -10,18 +10,35 @@ PACKAGES=(
   libcairo2-dev libpixman-1-dev libx11-dev lame fonts-dejavu-core fonts-dejavu-extra fonts-freefont-otf
   xvfb xauth
   clang libclang-rt-14-dev
+  emscripten chromium tcl nodejs dpkg-dev
 )
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Some Node.js builds bring npm along; Debian's comes as its own package.
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The browser build compiles its libraries from Debian's source packages (tools/web/deps.sh).
+if ! apt-get source --print-uris -qq libsdl2 2>/dev/null | grep -q '\.dsc'; then
+  echo "Adding Debian's source packages (deb-src) for bookworm"
+  $SUDO tee /etc/apt/sources.list.d/furbish-deb-src.sources >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 fi
 
 cd "$(dirname "$0")/.."

@@ -66,27 +66,21 @@ void Autoplay::stroke(const assist::Move& move) {
 }
 
 // Works each tool until it flies off, then takes the next button.
-bool Autoplay::groom(const std::string& stage, std::string& error) {
+app::Expected<void> Autoplay::groom(const std::string& stage) {
     r_.wait(0.6);
     std::string tool;
     int attempts = 0;
     for (assist::Move m = assist::nextMove(r_.engine()); m.kind == assist::Move::Kind::Stroke && !r_.finished();
          m = assist::nextMove(r_.engine())) {
         if (m.target != tool) tool = m.target, attempts = 0;
-        if (++attempts > kMostAttempts) {
-            error = "the tool " + tool + " was never finished";
-            return false;
-        }
+        if (++attempts > kMostAttempts) return app::Error{"the tool " + tool + " was never finished"};
         stroke(m);
     }
     const double until = r_.time() + 5;
     while (r_.time() < until && !findShown(r_.engine(), assist::kNextButton)) r_.frame();
     r_.wait(0.1);
-    if (!tapPicture(assist::kNextButton)) {
-        error = "no next button in " + stage;
-        return false;
-    }
-    return true;
+    if (!tapPicture(assist::kNextButton)) return app::Error{"no next button in " + stage};
+    return {};
 }
 
 // Buys the cheapest locked item of the open category (thumbnails `item` + n + ".png") that the
@@ -111,7 +105,7 @@ bool Autoplay::buyCheapest(const std::string& item, GameSummary& out) {
     return bought;
 }
 
-bool Autoplay::dressUp(GameSummary& out, std::string& error) {
+app::Expected<void> Autoplay::dressUp(GameSummary& out) {
     r_.wait(0.3);
     bool bought = false;
     int moves = 0;
@@ -129,31 +123,26 @@ bool Autoplay::dressUp(GameSummary& out, std::string& error) {
         if (!bought) bought = buyCheapest(m.items, out);
     }
     r_.wait(0.2);
-    if (!tapPicture(assist::kNextButton)) {
-        error = "the dress-up stage's next button never came";
-        return false;
-    }
+    if (!tapPicture(assist::kNextButton)) return app::Error{"the dress-up stage's next button never came"};
     r_.wait(4.5);
-    if (!tapPicture("c_home.png")) {
-        error = "no home button on the completion overlay";
-        return false;
-    }
-    return waitForScene("Home", 3);
+    if (!tapPicture("c_home.png")) return app::Error{"no home button on the completion overlay"};
+    if (!waitForScene("Home", 3)) return app::Error{"the home menu never came back"};
+    return {};
 }
 
-bool Autoplay::playGame(int animalIndex, GameSummary& out, std::string& error) {
-    out = {};
+app::Expected<GameSummary> Autoplay::playGame(int animalIndex) {
+    GameSummary out;
     out.animal = animals::nameWord(animalIndex);
     const double start = r_.time();
-    if (!waitForScene("Home", 10)) return error = "the home menu never came", false;
+    if (!waitForScene("Home", 10)) return app::Error{"the home menu never came"};
     r_.wait(2.6);  // the play button flies in
-    if (!tapPicture("h_btn_play.png")) return error = "no play button", false;
-    if (!waitForScene("Selection1", 5)) return error = "the animal selection never came", false;
+    if (!tapPicture("h_btn_play.png")) return app::Error{"no play button"};
+    if (!waitForScene("Selection1", 5)) return app::Error{"the animal selection never came"};
     // A point of the animal's resting outline that no earlier animal's outline covers.
     std::vector<eng::Rect> boxes;
     for (int i = 1; i <= animals::kCount; ++i) {
         eng::Node* n = findShown(r_.engine(), "s1_chr_" + std::to_string(i) + ".png");
-        if (!n) return error = "no animal " + std::to_string(i) + " to choose", false;
+        if (!n) return app::Error{"no animal " + std::to_string(i) + " to choose"};
         boxes.push_back(n->boundingBox());
     }
     const eng::Rect mine = boxes[static_cast<size_t>(animalIndex - 1)];
@@ -168,20 +157,20 @@ bool Autoplay::playGame(int animalIndex, GameSummary& out, std::string& error) {
             r_.up(p);
             tapped = true;
         }
-    if (!tapped) return error = "the animal cannot be touched", false;
-    if (!waitForScene("Play1", 12)) return error = "the salon stage never came", false;
+    if (!tapped) return app::Error{"the animal cannot be touched"};
+    if (!waitForScene("Play1", 12)) return app::Error{"the salon stage never came"};
     const int beforeSalon = balance();
-    if (!groom("the salon", error)) return false;
+    if (auto groomed = groom("the salon"); !groomed) return groomed.error();
     out.salon = balance() - beforeSalon;
-    if (!waitForScene("Play2", 5)) return error = "the bath stage never came", false;
+    if (!waitForScene("Play2", 5)) return app::Error{"the bath stage never came"};
     const int beforeBath = balance();
-    if (!groom("the bath", error)) return false;
+    if (auto groomed = groom("the bath"); !groomed) return groomed.error();
     out.bath = balance() - beforeBath;
-    if (!waitForScene("Play3", 5)) return error = "the dress-up stage never came", false;
-    if (!dressUp(out, error)) return false;
+    if (!waitForScene("Play3", 5)) return app::Error{"the dress-up stage never came"};
+    if (auto dressed = dressUp(out); !dressed) return dressed.error();
     out.balance = balance();
     out.seconds = r_.time() - start;
-    return true;
+    return out;
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "expected.h"
 #include "next_move.h"
 #include "runner.h"
 
@@ -23,17 +24,17 @@ class Autoplay {
 public:
     explicit Autoplay(Runner& runner) : r_(runner) {}
     // Plays one game from the home menu (or from launch) back to the home menu with the
-    // animal of that index (1–6). False, with a reason, when the game got stuck.
-    bool playGame(int animalIndex, GameSummary& out, std::string& error);
+    // animal of that index (1–6). The error says where the game got stuck.
+    app::Expected<GameSummary> playGame(int animalIndex);
 
 private:
     // Tries per tool, and moves in the dress-up stage, before the bot calls itself stuck.
     static constexpr int kMostAttempts = 40;
 
     bool waitForScene(const std::string& name, double maxSeconds);
-    bool groom(const std::string& stage, std::string& error);
+    app::Expected<void> groom(const std::string& stage);
     void stroke(const assist::Move& move);
-    bool dressUp(GameSummary& out, std::string& error);
+    app::Expected<void> dressUp(GameSummary& out);
     bool buyCheapest(const std::string& item, GameSummary& out);
     bool tapPicture(const std::string& file);
     void tapAt(eng::Vec2 p);

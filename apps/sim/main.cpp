@@ -1,30 +1,36 @@
 // furbish-sim: the game on the headless backend, driven by a script.
 #include <cstdio>
-#include <cstring>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "autoplay.h"
+#include "command_line.h"
+#include "data_folder.h"
 #include "runner.h"
+#include "script_file.h"
 
 namespace {
 
-const char* kUsage =
-    "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE] [--assists]\n"
-    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--summary] [--record FILE]\n"
-    "                   [--data DIR] [--settings FILE] [--seed N] [--assists]\n"
-    "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
-    "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
-    "would and ends each with a summary line; --summary prints only those, one plain line per game;\n"
-    "--record writes its touches and frames as a script. --assists adds the front ends' helping\n"
-    "hand, told as \"hand\" lines.\n";
-
-int usage(const char* why) {
-    std::fprintf(stderr, "furbish-sim: %s\n%s", why, kUsage);
+int usage(const std::string& why) {
+    std::fprintf(stderr, "furbish-sim: %s\n%s", why.c_str(), sim::kUsage);
     return 2;
+}
+
+int refuse(const app::Error& e) {
+    std::fprintf(stderr, "furbish-sim: %s\n", e.message.c_str());
+    return 2;
+}
+
+// The animals "camel" … "sheep" or "all" stand for; none for another word.
+std::vector<int> animalsNamed(const std::string& which) {
+    if (which != "all") {
+        const int i = sim::animalIndexNamed(which);
+        return i ? std::vector<int>{i} : std::vector<int>{};
+    }
+    std::vector<int> all;
+    for (int i = 1; i <= 6; ++i) all.push_back(i);
+    return all;
 }
 
 // One game's summary for a person to read.
@@ -33,23 +39,15 @@ void printSummary(const sim::GameSummary& s) {
                 s.bath, s.spent, s.balance, s.seconds);
 }
 
-int autoplay(sim::Runner& runner, const std::string& which, bool summaryOnly) {
-    std::vector<int> animals;
-    if (which == "all") {
-        for (int i = 1; i <= 6; ++i) animals.push_back(i);
-    } else if (const int i = sim::animalIndexNamed(which)) {
-        animals.push_back(i);
-    } else {
-        return usage("--autoplay needs camel, cat, goat, horse, lion, sheep or all");
-    }
+int autoplay(sim::Runner& runner, const std::vector<int>& animals, bool summaryOnly) {
     sim::Autoplay bot(runner);
     for (int animal : animals) {
-        sim::GameSummary s;
-        std::string error;
-        if (!bot.playGame(animal, s, error)) {
-            std::fprintf(stderr, "furbish-sim: autoplay %s: %s\n", std::to_string(animal).c_str(), error.c_str());
+        const auto played = bot.playGame(animal);
+        if (!played) {
+            std::fprintf(stderr, "furbish-sim: autoplay %d: %s\n", animal, played.error().message.c_str());
             return 1;
         }
+        const sim::GameSummary& s = *played;
         if (summaryOnly) {
             printSummary(s);
             continue;
@@ -62,104 +60,52 @@ int autoplay(sim::Runner& runner, const std::string& which, bool summaryOnly) {
     return 0;
 }
 
+int autoplayAndRecord(sim::Runner& runner, const sim::CommandLine& line) {
+    std::string recorded = "# Recorded by furbish-sim --autoplay " + line.autoplay + "\n";
+    if (!line.record.empty()) runner.recordInto(&recorded);
+    const int status = autoplay(runner, animalsNamed(line.autoplay), line.summaryOnly);
+    std::fflush(stdout);
+    if (line.record.empty()) return status;
+    runner.flushRecord();
+    std::ofstream out(line.record);
+    out << recorded;
+    if (!out) {
+        std::fprintf(stderr, "furbish-sim: cannot write %s\n", line.record.c_str());
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // One line at a time, so that a reader sees every event as it happens.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    sim::Options options;
-    options.dataDir = sim::defaultDataDir(argv[0]);
-    std::string scriptPath;
-    std::string autoplayWhich;
-    std::string recordPath;
-    bool summaryOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)name;
-            return argv[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == "--assists" || a == "--summary") {
-            (a == "--assists" ? options.assists : summaryOnly) = true;
-            continue;
-        }
-        const char* v = nullptr;
-        if (a == "--script" || a == "--data" || a == "--settings" || a == "--seed" || a == "--start" || a == "--autoplay" ||
-            a == "--record") {
-            v = value(a.c_str());
-            if (!v) return usage((a + " needs a value").c_str());
-        } else {
-            return usage(("unknown option " + a).c_str());
-        }
-        if (a == "--script") scriptPath = v;
-        else if (a == "--autoplay") autoplayWhich = v;
-        else if (a == "--record") recordPath = v;
-        else if (a == "--data") options.dataDir = v;
-        else if (a == "--settings") options.settingsPath = v;
-        else if (a == "--start") options.start = v;
-        else if (a == "--seed") {
-            char* end = nullptr;
-            const unsigned long n = std::strtoul(v, &end, 10);
-            if (!*v || *end || n > 0xFFFFFFFFul) return usage("--seed needs a whole number");
-            options.seed = static_cast<unsigned>(n);
-        }
+    const auto line = sim::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!line) return usage(line.error().message);
+    if (line->help) {
+        std::fputs(sim::kUsage, stdout);
+        return 0;
     }
+    const auto data = app::dataFolder(line->dataDir);
+    if (!data) return refuse(data.error());
+    sim::Options options{.dataDir = *data, .settingsPath = line->settingsPath, .seed = line->seed, .start = line->start,
+                         .assists = line->assists};
+    if (line->summaryOnly && line->autoplay.empty()) return usage("--summary goes with --autoplay");
 
-    if (summaryOnly && autoplayWhich.empty()) return usage("--summary goes with --autoplay");
-    if (!autoplayWhich.empty()) {
-        if (summaryOnly) options.out = nullptr;
+    if (!line->autoplay.empty()) {
+        if (animalsNamed(line->autoplay).empty()) return usage("--autoplay needs camel, cat, goat, horse, lion, sheep or all");
+        if (line->summaryOnly) options.out = nullptr;
         sim::Runner runner(options);
-        std::string error;
-        if (!runner.launch(&error)) {
-            std::fprintf(stderr, "furbish-sim: %s\n", error.c_str());
-            return 2;
-        }
-        std::string recorded = "# Recorded by furbish-sim --autoplay " + autoplayWhich + "\n";
-        if (!recordPath.empty()) runner.recordInto(&recorded);
-        const int status = autoplay(runner, autoplayWhich, summaryOnly);
-        std::fflush(stdout);
-        if (!recordPath.empty()) {
-            runner.flushRecord();
-            std::ofstream out(recordPath);
-            out << recorded;
-            if (!out) {
-                std::fprintf(stderr, "furbish-sim: cannot write %s\n", recordPath.c_str());
-                return 1;
-            }
-        }
-        return status;
+        if (auto launched = runner.launch(); !launched) return refuse(launched.error());
+        return autoplayAndRecord(runner, *line);
     }
 
-    std::stringstream text;
-    if (scriptPath.empty()) {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream f(scriptPath);
-        if (!f) {
-            std::fprintf(stderr, "furbish-sim: cannot read script %s\n", scriptPath.c_str());
-            return 2;
-        }
-        text << f.rdbuf();
-    }
-    sim::ParseError perr{};
-    const auto commands = sim::parseScript(text.str(), perr);
-    if (!commands) {
-        std::fprintf(stderr, "furbish-sim: script line %d: expected %s\n", perr.line, perr.expected.c_str());
-        return 2;
-    }
-
+    const auto commands = sim::loadScript(line->scriptPath);
+    if (!commands) return refuse(commands.error());
     sim::Runner runner(options);
-    std::string error;
-    if (!runner.launch(&error)) {
-        std::fprintf(stderr, "furbish-sim: %s\n", error.c_str());
-        return 2;
-    }
-    const int status = runner.run(*commands, &error);
-    if (!error.empty()) std::fprintf(stderr, "furbish-sim: %s\n", error.c_str());
-    return status;
+    if (auto launched = runner.launch(); !launched) return refuse(launched.error());
+    const auto status = runner.run(*commands);
+    if (!status) return refuse(status.error());
+    return *status;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,25 +89,22 @@ Runner::~Runner() {
     if (!tempPath_.empty()) removeStore(tempPath_);
 }
 
-bool Runner::launch(std::string* error) {
-    if (const auto st = store_->status(); st == eng::SettingsStore::Status::Refused || st == eng::SettingsStore::Status::InUse) {
-        if (error) *error = store_->problem();
-        return false;
-    }
+app::Expected<void> Runner::launch() {
+    if (const auto st = store_->status(); st == eng::SettingsStore::Status::Refused || st == eng::SettingsStore::Status::InUse)
+        return app::Error{store_->problem()};
     if (options_.seed) std::srand(*options_.seed);
-    std::unique_ptr<eng::Scene> first;
-    if (!options_.start.empty()) {
-        first = createSceneNamed(options_.start);
-        if (!first) {
-            if (error) {
-                *error = "unknown scene \"" + options_.start + "\"; one of:";
-                for (const auto& n : sceneNames()) *error += " " + n;
-            }
-            return false;
-        }
+    if (options_.start.empty()) {
+        app_.launched(*engine_);
+        return {};
     }
-    app_.launched(*engine_, std::move(first));
-    return true;
+    const auto& names = sceneNames();
+    if (std::find(names.begin(), names.end(), options_.start) == names.end()) {
+        std::string known;
+        for (const auto& n : names) known += " " + n;
+        return app::Error{"unknown scene \"" + options_.start + "\"; one of:" + known};
+    }
+    app_.launched(*engine_, [this] { return createSceneNamed(options_.start); });
+    return {};
 }
 
 void Runner::flushRecord() {
@@ -183,7 +181,7 @@ void Runner::drag(eng::Vec2 from, eng::Vec2 to, long moves) {
     up(to);
 }
 
-bool Runner::apply(const Command& c, std::string* error) {
+app::Expected<void> Runner::apply(const Command& c) {
     using Op = Command::Op;
     switch (c.op) {
     case Op::Wait: wait(c.seconds); break;
@@ -199,37 +197,19 @@ bool Runner::apply(const Command& c, std::string* error) {
     case Op::AdLoaded: ads_.force(c.name, true); break;
     case Op::AdEmpty: ads_.force(c.name, false); break;
     default:
-        if (!isStateCommand(c.op)) break;
-        std::string failure;
-        if (applyStateCommand(c, *engine_, *store_, log_, failure)) break;
-        if (error) *error = failure;
-        return false;
+        if (isStateCommand(c.op)) return applyStateCommand(c, *engine_, *store_, log_);
+        break;
     }
-    return true;
+    return {};
 }
 
-int Runner::run(const std::vector<Command>& commands, std::string* error) {
+app::Expected<int> Runner::run(const std::vector<Command>& commands) {
     for (const Command& c : commands) {
         if (engine_->ended()) break;
-        if (!apply(c, error)) return 2;
+        if (auto applied = apply(c); !applied) return applied.error();
     }
     if (std::fflush(options_.out) != 0) return 1;
     return engine_->ended() ? engine_->exitStatus() : 0;
-}
-
-std::string defaultDataDir(const char* argv0) {
-    std::error_code ec;
-    const fs::path self = fs::canonical(fs::path("/proc/self/exe"), ec);
-    std::vector<fs::path> candidates;
-    if (!ec) {
-        candidates.push_back(self.parent_path() / "data");
-        candidates.push_back(self.parent_path().parent_path() / "assets" / "data");
-        candidates.push_back(self.parent_path().parent_path() / "share" / "furbish" / "data");
-    }
-    (void)argv0;
-    for (const auto& c : candidates)
-        if (fs::exists(c / "Splash.png", ec)) return c.string();
-    return {};
 }
 
 }  // namespace sim

@@ -17,6 +17,7 @@
 #include "engine/settings.h"
 #include "engine/text_label.h"
 #include "engine/texture_cache.h"
+#include "expected.h"
 #include "helping_hand.h"
 #include "script.h"
 
@@ -42,12 +43,13 @@ public:
     explicit Runner(Options options);
     ~Runner();
 
-    // Launches the game. False (with a message) when the start scene is unknown, or when the
-    // settings file is refused or in use by another game.
-    bool launch(std::string* error = nullptr);
-    // Runs the commands; returns the exit status: 0 at the end, the game's status when it
-    // ends the process, 2 on a command that cannot be carried out (message in `error`).
-    int run(const std::vector<Command>& commands, std::string* error = nullptr);
+    // Launches the game; the error names the known scenes when the start scene is unknown, or
+    // says why the settings file is refused or in use by another game.
+    app::Expected<void> launch();
+    // Runs the commands; gives the exit status: 0 at the end, the game's status when it ends
+    // the process, 1 when the events cannot be written. A command that cannot be carried out
+    // is the error.
+    app::Expected<int> run(const std::vector<Command>& commands);
 
     // Single steps, also used by the autoplay bot and the tests.
     void frame();
@@ -76,7 +78,7 @@ public:
     assist::StageRecord& stageRecord() { return stages_; }
 
 private:
-    bool apply(const Command& c, std::string* error);
+    app::Expected<void> apply(const Command& c);
 
     Options options_;
     std::string tempPath_;
@@ -102,8 +104,5 @@ private:
     assist::StageRecord stages_;
     std::unique_ptr<assist::HelpingHand> hand_;
 };
-
-// The asset pack built beside the runner, if it exists.
-std::string defaultDataDir(const char* argv0);
 
 }  // namespace sim

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "expected.h"
 
 namespace sim {
 
@@ -25,9 +26,15 @@ struct Command {
 struct ParseError {
     int line;
     std::string expected;
+    std::string message() const { return "script line " + std::to_string(line) + ": expected " + expected; }
 };
 
+// A script's lines are at most this long, and its clock steps at most a day of game time.
+inline constexpr size_t kLongestLine = 4096;
+inline constexpr double kLongestWait = 24 * 3600;
+inline constexpr long kMostFrames = 24 * 3600 * 60;
+
 // Parses the whole script; on the first bad line nothing is returned but the error.
-std::optional<std::vector<Command>> parseScript(const std::string& text, ParseError& error);
+app::Expected<std::vector<Command>, ParseError> parseScript(const std::string& text);
 
 }  // namespace sim

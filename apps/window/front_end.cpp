@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,9 @@
 
 #include "app/application.h"
 #include "app/scene_directory.h"
-#include "state_commands.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/exact_fit.h"
+#include "engine/backends/sdl/one_touch.h"
 #include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
@@ -28,6 +29,7 @@
 #include "engine/texture_cache.h"
 #include "frame_stats.h"
 #include "platform_panels.h"
+#include "script_player.h"
 #include "script_timeline.h"
 
 namespace window {
@@ -61,6 +63,17 @@ bool hasGraphicsDevice() {
 #endif
 }
 
+// Writes the picture as a PNG file. The file's closing counts: a full disk shows only there.
+app::Expected<void> savePng(SDL_Surface* picture, const std::string& file) {
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    if (!out) return app::Error{SDL_GetError()};
+    const bool written = IMG_SavePNG_RW(picture, out, 0) == 0;
+    const std::string why = written ? "" : SDL_GetError();
+    if (SDL_RWclose(out) != 0 && written) return app::Error{SDL_GetError()};
+    if (!written) return app::Error{why};
+    return {};
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -81,12 +94,6 @@ struct SdlLibrary {
     }
 };
 
-// The one touch the game sees: the left mouse button or the first finger down.
-struct TouchOwner {
-    enum class Source { None, Mouse, Finger } source = Source::None;
-    SDL_FingerID finger = 0;
-};
-
 class FrontEnd {
 public:
     FrontEnd(const Options& options, const std::vector<sim::Command>& script);
@@ -97,21 +104,19 @@ private:
     bool open();
     void handle(const SDL_Event& e);
     void handleWindow(const SDL_WindowEvent& e);
-    void handleMouse(const SDL_Event& e);
-    void handleFinger(const SDL_TouchFingerEvent& e);
+    void handleTouch(const SDL_Event& e);
     void toBackground();
     void toForeground();
     void syncLifecycle();
     void drawFrame();
+    void showFrame();
     void drawNotSavingNote();
-    eng::Vec2 designPoint(int x, int y) const;
 
     void catchUp(Uint64& last);
     void stepFrame();
     void record(Uint64 loopStart, Uint64 drawStart);
     bool through() const;
     void applyDue();
-    void apply(const sim::Command& c);
     void shootDue();
     bool saveScreenshot(const std::string& file);
     void pace(Uint64 loopStart) const;
@@ -119,7 +124,6 @@ private:
     Options options_;
     Timeline timeline_;
     std::vector<Screenshot> shots_;
-    size_t nextStep_ = 0;
     size_t nextShot_ = 0;
     eng::FrameClock clock_{FurbishApp::kFramesPerSecond};
     bool offscreen_ = false;
@@ -127,8 +131,10 @@ private:
     bool background_ = false;  // as last told to the game
     bool away_ = false;        // minimised, out of focus, or sent away by the script
     bool minimized_ = false;
+    bool overShown_ = false;    // a panel or note was over the game in the last frame shown
+    bool shownWhole_ = true;    // the next frame is shown whole (first, exposed, after a screenshot)
     int status_ = 0;
-    TouchOwner touch_;
+    eng::sdl::OneTouch touch_;
     eng::headless::EventLog log_{stdout};
 
     // Declared in the order of building; torn down in reverse.
@@ -149,6 +155,7 @@ private:
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
     std::unique_ptr<window::PanelPainter> painter_;
+    std::unique_ptr<ScriptPlayer> player_;
 };
 
 FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
@@ -217,6 +224,11 @@ bool FrontEnd::open() {
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
     drawer_->setIncremental(true);
     painter_ = std::make_unique<window::PanelPainter>(renderer_.get(), *fonts_);
+    player_ = std::make_unique<ScriptPlayer>(*panels_, *engine_, *store_, log_, [this](bool away) {
+        away_ = away;
+        syncLifecycle();
+    });
+    player_->add(timeline_, 0);
     return true;
 }
 
@@ -230,8 +242,8 @@ int FrontEnd::run() {
     }
     if (!openStore()) return 2;
     if (!open()) return 1;
-    // Scenes are built once the engine they run in exists.
-    app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
+    if (options_.start.empty()) app_->launched(*engine_);
+    else app_->launched(*engine_, [this] { return createSceneNamed(options_.start); });
     shootDue();
     Uint64 last = SDL_GetPerformanceCounter();
     while (!done_ && !engine_->ended()) {
@@ -244,10 +256,7 @@ int FrontEnd::run() {
         }
         catchUp(last);
         const Uint64 drawStart = stats_ ? SDL_GetPerformanceCounter() : 0;
-        if (!minimized_) {
-            drawFrame();
-            SDL_RenderPresent(renderer_.get());
-        }
+        if (!minimized_) showFrame();
         if (stats_) record(loopStart, drawStart);
         pace(loopStart);
     }
@@ -289,6 +298,31 @@ void FrontEnd::drawFrame() {
     drawer_->draw(*engine_);
     panels_->draw(*painter_);
     if (!store_->saving()) drawNotSavingNote();
+    shownWhole_ = true;
+}
+
+// Draws and presents a frame. On the software renderer, while nothing is drawn over the game
+// (no panel now or in the last frame, no note), only what changed is copied to the window and
+// sent to the display: an idle menu costs next to nothing.
+void FrontEnd::showFrame() {
+    const bool over = panels_->up() || !store_->saving();
+    const bool onlyChanges = drawer_->software() && !over && !overShown_ && !shownWhole_;
+    overShown_ = over;
+    if (!onlyChanges) {
+        drawFrame();
+        shownWhole_ = false;
+        SDL_RenderPresent(renderer_.get());
+        return;
+    }
+    const auto& changed = drawer_->draw(*engine_, true);
+    SDL_RenderFlush(renderer_.get());
+    std::array<SDL_Rect, 16> rects{};
+    int n = 0;
+    for (const auto& a : changed) {
+        if (n == static_cast<int>(rects.size())) break;
+        rects[static_cast<size_t>(n++)] = {a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    }
+    if (n > 0) SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), n);
 }
 
 // For a grown-up: small, in a corner, over whatever the game shows.
@@ -312,49 +346,15 @@ void FrontEnd::stepFrame() {
 }
 
 bool FrontEnd::through() const {
-    return options_.scripted() && nextStep_ == timeline_.steps.size() && nextShot_ == shots_.size() &&
-           clock_.frame() >= timeline_.endFrame;
+    return options_.scripted() && player_->through(clock_.frame()) && nextShot_ == shots_.size();
 }
 
 void FrontEnd::applyDue() {
-    log_.setTime(clock_.time());
-    while (nextStep_ < timeline_.steps.size() && timeline_.steps[nextStep_].frame <= clock_.frame() && !done_ &&
-           !engine_->ended())
-        apply(timeline_.steps[nextStep_++].command);
-}
-
-void FrontEnd::apply(const sim::Command& c) {
-    using Op = sim::Command::Op;
-    switch (c.op) {
-    case Op::Down: panels_->touchDown(*engine_, {c.x1, c.y1}); break;
-    case Op::Move: panels_->touchMove(*engine_, {c.x1, c.y1}); break;
-    case Op::Up: panels_->touchUp(*engine_, {c.x1, c.y1}); break;
-    case Op::Back: panels_->keyUp(*engine_, eng::kKeyBack); break;
-    case Op::Key: panels_->keyUp(*engine_, eng::kKeyOther); break;
-    case Op::Background:
-    case Op::Foreground:
-        away_ = c.op == Op::Background;
-        syncLifecycle();
-        break;
-    case Op::AdLoaded: panels_->ads().force(c.name, true); break;
-    case Op::AdEmpty: panels_->ads().force(c.name, false); break;
-    case Op::Video:
-    case Op::Dump:
-    case Op::GetInt:
-    case Op::GetBool:
-    case Op::SetInt:
-    case Op::SetBool: {
-        std::string error;
-        if (sim::applyStateCommand(c, *engine_, *store_, log_, error)) break;
-        std::fprintf(stderr, "furbish: %s\n", error.c_str());
-        done_ = true;
-        status_ = 2;
-        return;
-    }
-    case Op::Wait:
-    case Op::Frames:
-    case Op::Drag: break;  // laid out on the clock already
-    }
+    const auto applied = player_->applyDue(clock_.frame());
+    if (applied) return;
+    std::fprintf(stderr, "furbish: %s\n", applied.error().message.c_str());
+    done_ = true;
+    status_ = 2;
 }
 
 void FrontEnd::shootDue() {
@@ -369,11 +369,11 @@ bool FrontEnd::saveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
-              IMG_SavePNG(shot, file.c_str()) == 0;
-    if (!ok) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), SDL_GetError());
+    const bool read = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    const auto saved = read ? savePng(shot, file) : app::Expected<void>(app::Error{SDL_GetError()});
+    if (!saved) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), saved.error().message.c_str());
     if (shot) SDL_FreeSurface(shot);
-    return ok;
+    return static_cast<bool>(saved);
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
@@ -382,10 +382,10 @@ void FrontEnd::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT: handleWindow(e.window); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION: handleMouse(e); break;
+    case SDL_MOUSEMOTION:
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: handleFinger(e.tfinger); break;
+    case SDL_FINGERUP: handleTouch(e); break;
     case SDL_KEYUP: {
         const SDL_Keycode k = e.key.keysym.sym;
         const bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
@@ -400,6 +400,8 @@ void FrontEnd::handleWindow(const SDL_WindowEvent& e) {
     switch (e.event) {
     case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; toBackground(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: toBackground(); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: shownWhole_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; toForeground(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: toForeground(); break;
@@ -429,46 +431,16 @@ void FrontEnd::syncLifecycle() {
     else app_->enteredForeground();
 }
 
-eng::Vec2 FrontEnd::designPoint(int x, int y) const {
+void FrontEnd::handleTouch(const SDL_Event& e) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
-    return eng::sdl::ExactFit{static_cast<float>(w), static_cast<float>(h)}.toDesign(
-        {static_cast<float>(x), static_cast<float>(y)});
-}
-
-void FrontEnd::handleMouse(const SDL_Event& e) {
-    using Source = TouchOwner::Source;
-    if (e.type == SDL_MOUSEMOTION) {
-        if (e.motion.which == SDL_TOUCH_MOUSEID || touch_.source != Source::Mouse) return;
-        panels_->touchMove(*engine_, designPoint(e.motion.x, e.motion.y));
-        return;
-    }
-    const SDL_MouseButtonEvent& b = e.button;
-    if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;  // fingers come as finger events
-    if (e.type == SDL_MOUSEBUTTONDOWN && touch_.source == Source::None) {
-        touch_.source = Source::Mouse;
-        panels_->touchDown(*engine_, designPoint(b.x, b.y));
-    } else if (e.type == SDL_MOUSEBUTTONUP && touch_.source == Source::Mouse) {
-        touch_.source = Source::None;
-        panels_->touchUp(*engine_, designPoint(b.x, b.y));
-    }
-}
-
-void FrontEnd::handleFinger(const SDL_TouchFingerEvent& f) {
-    using Source = TouchOwner::Source;
-    const eng::Vec2 p{f.x * eng::kDesignSize.w, (1.0f - f.y) * eng::kDesignSize.h};
-    if (f.type == SDL_FINGERDOWN) {
-        if (touch_.source != Source::None) return;  // a second finger while one is down
-        touch_ = {Source::Finger, f.fingerId};
-        panels_->touchDown(*engine_, p);
-        return;
-    }
-    if (touch_.source != Source::Finger || touch_.finger != f.fingerId) return;
-    if (f.type == SDL_FINGERMOTION) {
-        panels_->touchMove(*engine_, p);
-    } else {
-        touch_.source = Source::None;
-        panels_->touchUp(*engine_, p);
+    eng::sdl::OneTouch::Touch t{};
+    if (!touch_.read(e, eng::sdl::ExactFit{static_cast<float>(w), static_cast<float>(h)}, t)) return;
+    using Phase = eng::sdl::OneTouch::Phase;
+    switch (t.phase) {
+    case Phase::Down: panels_->touchDown(*engine_, t.at); break;
+    case Phase::Move: panels_->touchMove(*engine_, t.at); break;
+    case Phase::Up: panels_->touchUp(*engine_, t.at); break;
     }
 }
 
@@ -489,19 +461,6 @@ SDL_Window* openGameWindow(const Options& options) {
 int runGame(const Options& options, const std::vector<sim::Command>& script) {
     FrontEnd front(options, script);
     return front.run();
-}
-
-std::string findDataDir() {
-    std::error_code ec;
-    const fs::path self = fs::canonical("/proc/self/exe", ec);
-    if (ec) return {};
-    fs::path dir = self.parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        for (const fs::path& c : {dir / "data", dir / "assets" / "data", dir / "share" / "furbish" / "data"})
-            if (fs::exists(c / "Splash.png", ec)) return c.string();
-        if (dir == dir.parent_path()) break;
-    }
-    return {};
 }
 
 }  // namespace window

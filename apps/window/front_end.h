@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 
-#include <string>
 #include <vector>
 
 #include "options.h"
@@ -20,8 +19,5 @@ int runGame(const Options& options, const std::vector<sim::Command>& script);
 
 // The game's window as the options ask for it (SDL's video set up); null when it cannot open.
 SDL_Window* openGameWindow(const Options& options);
-
-// The asset pack near the executable (beside it, or in a build or install tree above it).
-std::string findDataDir();
 
 }  // namespace window

@@ -1,8 +1,6 @@
 #include "options.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 namespace window {
 
@@ -42,65 +40,49 @@ bool parseSize(const std::string& s, int& w, int& h) {
     return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
 
-bool parseSeconds(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return *end == '\0' && std::isfinite(out) && out >= 0 && out <= 24 * 3600;
+constexpr double kDay = 24 * 3600;
+
+using Values = std::vector<std::string>;
+
+std::vector<app::Option> windowRows(Options& out) {
+    return {
+        {"--fullscreen", 0, [&out](const Values&) -> app::Expected<void> {
+             out.fullscreen = true;
+             return {};
+         }},
+        {"--no-parental-gate", 0, [&out](const Values&) -> app::Expected<void> {
+             out.parentalGate = false;
+             return {};
+         }},
+        {"--ad-delay", 1, [&out](const Values& v) -> app::Expected<void> {
+             const auto seconds = app::secondsIn(v[0], 60);
+             if (!seconds) return app::Error{"--ad-delay needs a time in seconds from 0 to 60, not \"" + v[0] + "\""};
+             out.adLoadDelay = *seconds;
+             return {};
+         }},
+        {"--window", 1, [&out](const Values& v) -> app::Expected<void> {
+             if (!parseSize(v[0], out.width, out.height))
+                 return app::Error{"--window needs a size such as 1096x640 (64 to 16384 pixels a side)"};
+             return {};
+         }},
+        {"--screenshot", 2, [&out](const Values& v) -> app::Expected<void> {
+             const auto seconds = app::secondsIn(v[0], kDay);
+             if (!seconds) return app::Error{"--screenshot needs a time in seconds, not \"" + v[0] + "\""};
+             if (v[1].empty()) return app::Error{"--screenshot needs a file name"};
+             out.screenshots.push_back({*seconds, v[1]});
+             return {};
+         }},
+    };
 }
 
 }  // namespace
 
-bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto need = [&](size_t n) {
-            if (i + n < args.size()) return true;
-            error = a + " needs " + (n == 1 ? "a value" : "two values");
-            return false;
-        };
-        if (a == "--help" || a == "-h") {
-            out.help = true;
-        } else if (a == "--fullscreen") {
-            out.fullscreen = true;
-        } else if (a == "--no-parental-gate") {
-            out.parentalGate = false;
-        } else if (a == "--ad-delay") {
-            if (!need(1)) return false;
-            if (!parseSeconds(args[++i], out.adLoadDelay) || out.adLoadDelay > 60) {
-                error = "--ad-delay needs a time in seconds from 0 to 60, not \"" + args[i] + "\"";
-                return false;
-            }
-        } else if (a == "--data" || a == "--settings" || a == "--script" || a == "--start") {
-            if (!need(1)) return false;
-            const std::string& v = args[++i];
-            (a == "--data" ? out.dataDir : a == "--settings" ? out.settingsPath : a == "--script" ? out.scriptPath : out.start) = v;
-        } else if (a == "--window") {
-            if (!need(1)) return false;
-            if (!parseSize(args[++i], out.width, out.height)) {
-                error = "--window needs a size such as 1096x640 (64 to 16384 pixels a side)";
-                return false;
-            }
-        } else if (a == "--screenshot") {
-            if (!need(2)) return false;
-            Screenshot shot;
-            if (!parseSeconds(args[i + 1], shot.seconds)) {
-                error = "--screenshot needs a time in seconds, not \"" + args[i + 1] + "\"";
-                return false;
-            }
-            shot.file = args[i + 2];
-            if (shot.file.empty()) {
-                error = "--screenshot needs a file name";
-                return false;
-            }
-            out.screenshots.push_back(std::move(shot));
-            i += 2;
-        } else {
-            error = "unknown option " + a;
-            return false;
-        }
-    }
-    return true;
+app::Expected<Options> parseOptions(const std::vector<std::string>& args) {
+    Options out;
+    std::vector<app::Option> rows = app::launchOptionRows(out);
+    app::addRows(rows, windowRows(out));
+    if (auto read = app::readOptions(args, rows); !read) return read.error();
+    return out;
 }
 
 }  // namespace window

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "expected.h"
+#include "launch_options.h"
+
 namespace window {
 
 struct Screenshot {
@@ -11,26 +14,20 @@ struct Screenshot {
     std::string file;
 };
 
-struct Options {
-    std::string dataDir;
-    std::string settingsPath;
-    std::string scriptPath;
-    std::string start;  // a scene to run in place of the splash
+struct Options : app::LaunchOptions {
     bool fullscreen = false;
     bool parentalGate = true;
     double adLoadDelay = 1.0;  // seconds from a cache request to a loaded house ad
     int width = 1096;
     int height = 640;
     std::vector<Screenshot> screenshots;
-    bool help = false;
     // Scripted runs end by themselves and may run without a display.
     bool scripted() const { return !scriptPath.empty() || !screenshots.empty(); }
 };
 
 extern const char* const kUsage;
 
-// Reads the arguments after the program name into `out` (which holds the defaults);
-// false with a message on the first bad one.
-bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+// Reads the arguments after the program name; the error names the first bad one.
+app::Expected<Options> parseOptions(const std::vector<std::string>& args);
 
 }  // namespace window

@@ -60,6 +60,20 @@ TEST(EngineDefinition, AnEngineIsBoundWhileItRunsAFrameAndAScopeOfItMayNest) {
     EXPECT_EQ(EngineScope::bound(), &engine);
 }
 
+TEST(EngineDefinition, ItsClockCountsTheFramesItRanAtItsFrameRate) {
+    headless::QuietServices quiet;
+    Engine engine({.framesPerSecond = 30, .services = quiet.services()});
+    const EngineScope scope(engine);
+    engine.runFirst(std::make_unique<Scene>("Test"));
+    for (int i = 0; i < 3; ++i) engine.tick(engine.frameSeconds());
+    engine.stopLoop();
+    for (int i = 0; i < 2; ++i) engine.tick(engine.frameSeconds());  // a stopped loop runs no frame
+    engine.startLoop();
+    engine.tick(engine.frameSeconds());
+    EXPECT_EQ(engine.clock().frame(), 4);
+    EXPECT_DOUBLE_EQ(engine.clock().time(), 4.0 / 30);
+}
+
 TEST(EngineDefinitionDeath, AScopeOfAnotherEngineInsideAScopeIsAFault) {
     headless::QuietServices quiet;
     Engine one({.services = quiet.services()});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/settings.h"
+#include "engine/store_schema.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -189,6 +190,93 @@ TEST(Settings, AFullDiskKeepsTheGameGoingFromMemoryAndWritesResumeLater) {
     SettingsStore reread(path);
     EXPECT_EQ(reread.getInt("coin", 0), 80);
     EXPECT_EQ(reread.getInt(big + "19", 0), 19);
+}
+
+}  // namespace
+
+namespace {
+
+void sqlOn(const std::string& path, const std::string& statements) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::string firstText(const std::string& path, const char* query) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, query, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// Stores of earlier releases carry no mark but our table: they open where they are, named or
+// not, keep their values and are marked as ours. Tables that cannot take our writes as they
+// are (a TEXT value, no unique key, an extra NOT NULL column, no kind) are reshaped with their
+// values in the game's own folder, numeric text read as its number; a named file without our
+// mark and with such a table is refused untouched.
+TEST(Settings, EarlierStoresAreAdoptedAndUnusableTablesReshaped) {
+    struct Case {
+        const char* name;
+        const char* table;
+        bool reshaped;
+    };
+    const std::vector<Case> cases = {
+        {"an earlier release's store",
+         "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int', 'bool')),"
+         " value INTEGER NOT NULL); INSERT INTO settings VALUES ('coin', 'int', 770), ('camel1', 'int', 50)",
+         false},
+        {"a TEXT value column",
+         "CREATE TABLE settings (key TEXT PRIMARY KEY, kind TEXT, value TEXT);"
+         " INSERT INTO settings VALUES ('coin', 'int', '770'), ('camel1', 'int', ' 50 '), ('word', 'int', 'lots')",
+         true},
+        {"no unique key",
+         "CREATE TABLE settings (key TEXT, kind TEXT, value INTEGER);"
+         " INSERT INTO settings VALUES ('coin', 'int', 100), ('coin', 'int', 770), ('camel1', 'int', 50)",
+         true},
+        {"an extra NOT NULL column",
+         "CREATE TABLE settings (key TEXT PRIMARY KEY, kind TEXT, value INTEGER, owner TEXT NOT NULL);"
+         " INSERT INTO settings VALUES ('coin', 'int', 770, 'x'), ('camel1', 'int', 50, 'x')",
+         true},
+        {"no kind column",
+         "CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER);"
+         " INSERT INTO settings VALUES ('coin', 770), ('camel1', 50)",
+         true},
+    };
+    for (const auto& c : cases) {
+        for (const auto place : {SettingsStore::Place::Own, SettingsStore::Place::Named}) {
+            test::TempDir dir;
+            const auto path = dir.file("settings.db");
+            sqlOn(path, c.table);
+            const auto before = fs::file_size(path);
+            {
+                SettingsStore s(path, {.place = place});
+                const bool refused = place == SettingsStore::Place::Named && c.reshaped;
+                EXPECT_EQ(s.status() == SettingsStore::Status::Refused, refused) << c.name;
+                EXPECT_TRUE(s.movedAside().empty()) << c.name;
+                if (refused) {
+                    EXPECT_EQ(fs::file_size(path), before) << c.name;
+                    EXPECT_EQ(firstText(path, "PRAGMA application_id"), "0") << c.name;
+                    continue;
+                }
+                EXPECT_EQ(s.getInt("coin", 0), 770) << c.name;
+                EXPECT_EQ(s.getInt("camel1", 0), 50) << c.name;
+                EXPECT_FALSE(s.has("word")) << c.name;
+                s.setInt("coin", 780);
+                EXPECT_TRUE(s.saving()) << c.name;
+            }
+            SettingsStore again(path);
+            EXPECT_EQ(again.getInt("coin", 0), 780) << c.name;
+            EXPECT_EQ(again.getInt("camel1", 0), 50) << c.name;
+            EXPECT_EQ(firstText(path, "PRAGMA application_id"), std::to_string(eng::store_schema::kMark)) << c.name;
+            EXPECT_EQ(firstText(path, "SELECT typeof(value) FROM settings WHERE key = 'camel1'"), "integer") << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -11,12 +11,12 @@ eng::EngineDefinition FurbishApp::engineDefinition(eng::Services services) {
     return {.designSize = eng::kDesignSize, .framesPerSecond = kFramesPerSecond, .appName = "furbish", .services = services};
 }
 
-bool FurbishApp::launched(eng::Engine& engine, std::unique_ptr<eng::Scene> first) {
+bool FurbishApp::launched(eng::Engine& engine, const SceneMaker& first) {
     engine_ = &engine;
     const eng::EngineScope scope(engine);
     engine.ads().init();
     engine.setStatsShown(false);
-    engine.runFirst(first ? std::move(first) : flow::firstScene());
+    engine.runFirst(first ? first() : flow::firstScene());
     return true;
 }
 

@@ -120,8 +120,8 @@ struct GameRun {
     GameRun(const std::string& scene, int animalIndex, double seconds)
         : runner(sim::Options{.dataDir = FURBISH_ASSET_DIR, .settingsPath = {}, .seed = 1u, .start = scene,
                               .presetInts = {{"level", animalIndex - 1}}, .out = nullptr}) {
-        std::string error;
-        EXPECT_TRUE(runner.launch(&error)) << error;
+        const auto launched = runner.launch();
+        EXPECT_TRUE(launched) << (launched ? "" : launched.error().message);
         runner.wait(seconds);
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/backends/headless/header_image_loader.h"
+#include "app/animals.h"
 #include "engine/texture_cache.h"
 
 namespace {
@@ -50,9 +51,11 @@ constexpr Area kAreas[] = {
     {6, "p1_chr_6_hair.png", {558, 200}, kNone, false, true},
 };
 
-constexpr eng::Vec2 kBodyAt[7] = {{}, {483, 300}, {573, 115}, {553, 185}, {540, 305}, {521, 198}, {503, 195}};
-constexpr float kShowerLift[7] = {0, 100, 150, 100, 120, 120, 100};
-constexpr float kBathDryerDrop[7] = {0, -60, 0, -60, -60, -60, -60};
+// Per animal: where its body stands, how far the shower lifts its areas, how far the bath's
+// dryer drops them.
+constexpr animals::PerAnimal<eng::Vec2> kBodyAt = {{{{483, 300}, {573, 115}, {553, 185}, {540, 305}, {521, 198}, {503, 195}}}};
+constexpr animals::PerAnimal<float> kShowerLift = {{100, 150, 100, 120, 120, 100}};
+constexpr animals::PerAnimal<float> kBathDryerDrop = {{-60, 0, -60, -60, -60, -60}};
 
 eng::headless::HeaderImageLoader gLoader;
 

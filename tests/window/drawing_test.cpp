@@ -245,3 +245,42 @@ TEST(WindowDrawing, DrawingOnlyWhatChangedGivesTheSameFramesAsDrawingEverything)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of soft colour and alpha gradients: any change in how it is sampled shows.
+std::string gradientPng(test::TempDir& dir, const std::string& name, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            static_cast<SDL_Color*>(s->pixels)[y * s->pitch / 4 + x] = {
+                static_cast<Uint8>(x * 255 / w), static_cast<Uint8>(y * 255 / h), static_cast<Uint8>((x * 7 + y * 3) % 256),
+                static_cast<Uint8>(std::min(255, 40 + (x + y) * 4))};
+    EXPECT_EQ(IMG_SavePNG(s, dir.file(name).c_str()), 0);
+    SDL_FreeSurface(s);
+    return name;
+}
+
+TEST(WindowDrawing, PicturesShownAgainAtASizeLookTheSameAsTheFirstTime) {
+    // A pulsing picture comes back to the same sizes: from the second time the sprite drawer
+    // copies a stretched copy instead of sampling again. A drawer made afresh for each frame
+    // has no copies; the frames must match to the last bit.
+    Canvas c;
+    const std::string file = gradientPng(c.dir, "soft.png", 90, 70);
+    for (int i = 0; i < 3; ++i) {
+        auto* p = c.picture(c.scene(), file, {200.0f + 250.0f * static_cast<float>(i), 300});
+        p->run(eng::forever(eng::sequence(eng::scaleTo(1.7f, 0.25), eng::scaleTo(0.6f, 0.25))));
+        p->setOpacity(i == 1 ? 150 : 255);
+        if (i == 2) p->setTint({200, 90, 255});
+    }
+    for (int frame = 1; frame <= 75; ++frame) {
+        c.engine->tick(1.0 / 60.0);
+        c.frame();
+        const auto kept = frameBytes(c.renderer);
+        eng::sdl::SceneDrawer fresh(c.renderer, *c.fonts);
+        fresh.draw(*c.engine);
+        ASSERT_EQ(frameBytes(c.renderer), kept) << "frame " << frame;
+    }
+}
+
+}  // namespace

@@ -1,19 +1,18 @@
 // The window's command line and the script laid out on the frame clock.
 #include <gtest/gtest.h>
 
+#include "command_line.h"
 #include "options.h"
 #include "script_timeline.h"
 
 namespace {
 
 TEST(WindowOptions, ReadsEveryOptionAndRejectsBadValues) {
-    window::Options o;
-    std::string error;
-    ASSERT_TRUE(window::parseOptions({"--data", "d", "--settings", "s.db", "--fullscreen", "--window", "1280x720",
-                                      "--script", "x.script", "--screenshot", "2.5", "a.png", "--screenshot", "0", "b.png",
-                                      "--start", "Play3", "--no-parental-gate", "--ad-delay", "2.5"},
-                                     o, error))
-        << error;
+    const auto read = window::parseOptions({"--data", "d", "--settings", "s.db", "--fullscreen", "--window", "1280x720",
+                                            "--script", "x.script", "--screenshot", "2.5", "a.png", "--screenshot", "0",
+                                            "b.png", "--start", "Play3", "--no-parental-gate", "--ad-delay", "2.5"});
+    ASSERT_TRUE(read) << read.error().message;
+    const window::Options& o = *read;
     EXPECT_EQ(o.dataDir, "d");
     EXPECT_EQ(o.settingsPath, "s.db");
     EXPECT_TRUE(o.fullscreen);
@@ -34,16 +33,39 @@ TEST(WindowOptions, ReadsEveryOptionAndRejectsBadValues) {
         {"--ad-delay"}, {"--start"},
     };
     for (const auto& args : bad) {
-        window::Options fresh;
-        std::string why;
-        EXPECT_FALSE(window::parseOptions(args, fresh, why)) << args.front();
-        EXPECT_FALSE(why.empty());
+        const auto refused = window::parseOptions(args);
+        ASSERT_FALSE(refused) << args.front();
+        EXPECT_FALSE(refused.error().message.empty());
+    }
+}
+
+// Both programs read their shared options by the same rows.
+TEST(WindowOptions, SharedOptionsReadAsTheRunnerReadsThem) {
+    const std::vector<std::vector<std::string>> lines = {
+        {"--data", "d", "--settings", "s.db", "--script", "x.script", "--start", "Home"},
+        {"--help"},
+        {"-h", "--start", "Play2"},
+        {"--data"},
+        {"--settings"},
+    };
+    for (const auto& args : lines) {
+        const auto window = window::parseOptions(args);
+        const auto sim = sim::readCommandLine(args);
+        ASSERT_EQ(static_cast<bool>(window), static_cast<bool>(sim)) << args.front();
+        if (!window) {
+            EXPECT_EQ(window.error().message, sim.error().message);
+            continue;
+        }
+        EXPECT_EQ(window->dataDir, sim->dataDir);
+        EXPECT_EQ(window->settingsPath, sim->settingsPath);
+        EXPECT_EQ(window->scriptPath, sim->scriptPath);
+        EXPECT_EQ(window->start, sim->start);
+        EXPECT_EQ(window->help, sim->help);
     }
 }
 
 TEST(WindowScript, LaysCommandsOnTheFrameClockAsTheRunnerPlaysThem) {
-    sim::ParseError perr{};
-    const auto commands = sim::parseScript("back\nwait 0.5\ndrag 0 0 30 60 3\nframes 2\nkey a\n", perr);
+    const auto commands = sim::parseScript("back\nwait 0.5\ndrag 0 0 30 60 3\nframes 2\nkey a\n");
     ASSERT_TRUE(commands);
     const window::Timeline t = window::layOut(*commands);
     using Op = sim::Command::Op;

@@ -65,7 +65,7 @@ struct Desk : test::OffscreenStack {
         layer->setTouchHandler(std::move(touch));
         layer->setKeyHandler([this](int) { ++gameKeys; });
         scene->add(std::move(layer), 0);
-        app.launched(*engine, std::move(scene));
+        app.launched(*engine, [&scene] { return std::move(scene); });
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -167,7 +167,7 @@ TEST(WindowRewardVideo, WatchedToTheEndPaysTheStageAndSkippedPaysNothing) {
         Desk d;
         d.store.setInt(keys::kLevel, 2);
         d.store.setInt(keys::kCoin, 30);
-        d.app.launched(*d.engine, createSceneNamed("Play3"));
+        d.app.launched(*d.engine, [] { return createSceneNamed("Play3"); });
         d.frames(30);
         d.engine->push(Reward_Video::createScene());
         ASSERT_TRUE(d.panels->video().isUp());

@@ -68,7 +68,8 @@ struct Screen {
         kept->setIncremental(true);
         full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
-        app.launched(*engine, first.empty() ? nullptr : createSceneNamed(first));
+        if (first.empty()) app.launched(*engine);
+        else app.launched(*engine, [&first] { return createSceneNamed(first); });
     }
     ~Screen() {
         painter.reset();
@@ -92,8 +93,12 @@ struct Screen {
         panels->advance(1.0 / 60.0);
         engine->tick(1.0 / 60.0);
     }
+    // As the front end shows a frame: while no panel is or was just up, the kept drawer copies
+    // only what changed onto what the window already holds.
     Pixels show(eng::sdl::SceneDrawer& drawer) {
-        drawer.draw(*engine);
+        const bool up = panels->up(), onlyChanges = &drawer == kept.get() && !up && !wasUp;
+        wasUp = up;
+        drawer.draw(*engine, onlyChanges);
         panels->draw(*painter);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
@@ -126,6 +131,7 @@ struct Screen {
     FurbishApp app;
     std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
     std::unique_ptr<window::PanelPainter> painter;
+    bool wasUp = true;
 };
 
 long differing(const Pixels& a, const Pixels& b) {
@@ -158,8 +164,7 @@ TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
     for (const Tour& tour : kTours) {
         SCOPED_TRACE(tour.start);
         Screen s(tour.start);
-        sim::ParseError perr{};
-        const auto commands = sim::parseScript(tour.script, perr);
+        const auto commands = sim::parseScript(tour.script);
         ASSERT_TRUE(commands);
         const window::Timeline t = window::layOut(*commands);
         size_t next = 0;

@@ -37,7 +37,8 @@ void BandPool::run(int pieces, Work work, void* context) {
         work_ = work, context_ = context, pieces_ = pieces, next_ = 0, finished_ = 0;
         job = ++job_;
     }
-    wake_.notify_all();
+    // As many helpers as there are pieces besides the caller's.
+    for (int i = 1; i < pieces && i <= threads(); ++i) wake_.notify_one();
     takePieces(job);
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return finished_ == pieces_; });

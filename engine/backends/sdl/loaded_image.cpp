@@ -4,6 +4,11 @@
 
 #if ENGINE_SOFT_DRAWING
 #include "soft_image.h"
+#else
+namespace eng::sdl {
+// Builds without the sprite drawer (the browser) hold no pixels of their own.
+class SoftImage {};
+}  // namespace eng::sdl
 #endif
 
 namespace eng::sdl {

@@ -72,13 +72,9 @@ PixelBox reach(const Affine& m, float w, float h) {
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
-int threadsForDrawing() {
 #if ENGINE_SOFT_DRAWING
-    return std::min(BandPool::usableCores() - 1, kMaxBands - 1);
-#else
-    return 0;
+int threadsForDrawing() { return std::min(BandPool::usableCores() - 1, kMaxBands - 1); }
 #endif
-}
 
 }  // namespace
 
@@ -95,7 +91,7 @@ SceneDrawer::~SceneDrawer() {
     if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
-void SceneDrawer::draw(const Engine& engine) {
+const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyChanges) {
     ++frame_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -108,13 +104,15 @@ void SceneDrawer::draw(const Engine& engine) {
     drawnPixels_ = 0;
     for (const PixelBox& a : areas_) drawnPixels_ += a.area();
     if (w > 0 && h > 0) {
-        if (sprites_) drawWithSprites();
+        if (sprites_) drawWithSprites(onlyChanges);
         else drawWithGeometry();
     }
     std::swap(items_, lastItems_);
     lastFade_ = fade_, lastFading_ = fading_;
     drawnBefore_ = true;
     forgetUnusedLabels();
+    if (!sprites_ || !onlyChanges) areas_.assign(1, PixelBox{0, 0, w_, h_});
+    return areas_;
 }
 
 // --- listing the frame ---
@@ -249,7 +247,7 @@ void SceneDrawer::addArea(PixelBox box) {
 
 // --- drawing ---
 
-void SceneDrawer::drawWithSprites() {
+void SceneDrawer::drawWithSprites(bool onlyChanges) {
 #if ENGINE_SOFT_DRAWING
     if (!shown_ || sprites_->width() != w_ || sprites_->height() != h_) {
         if (shown_) SDL_DestroyTexture(shown_);
@@ -259,13 +257,15 @@ void SceneDrawer::drawWithSprites() {
         if (!shown_) return;
         SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
     }
+    sprites_->prepare(items_);
     for (const PixelBox& a : areas_) {
         sprites_->draw(items_, a, fade_);
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
         SDL_UpdateTexture(shown_, &r, sprites_->pixels() + static_cast<size_t>(a.y0) * static_cast<size_t>(w_) + a.x0,
                           sprites_->pitch());
+        if (onlyChanges) SDL_RenderCopy(renderer_, shown_, &r, &r);
     }
-    SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+    if (!onlyChanges) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
 #endif
 }
 

@@ -46,8 +46,11 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-    // Draws one frame of `engine` to the renderer's output.
-    void draw(const Engine& engine);
+    // Draws one frame of `engine` to the renderer's output. With `onlyChanges` (the sprite
+    // drawer's kept frame only), just the areas that changed are copied out: the output must
+    // still hold the last frame drawn, nothing else having drawn there since. Returns the
+    // window areas that changed (the whole output unless only changes were copied).
+    const std::vector<PixelBox>& draw(const Engine& engine, bool onlyChanges = false);
     // Keeps the last frame and draws again only where it changed: an idle menu costs little.
     void setIncremental(bool on) { incremental_ = on; }
     // Times a label's text was turned into a picture (it should be once per change of text).
@@ -74,7 +77,7 @@ private:
     void listParticles(const Emitter& emitter, const Affine& m);
     void findChangedAreas();
     void addArea(PixelBox box);
-    void drawWithSprites();
+    void drawWithSprites(bool onlyChanges);
     void drawWithGeometry();
     void drawRuns(PixelBox area);
     const LoadedImage* labelImage(const TextLabel& label);

@@ -30,6 +30,17 @@ MixerSound::MixerSound(std::string dataDir) : dataDir_(std::move(dataDir)) {
     open_ = true;
 }
 
+void MixerSound::setPaused(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
+}
+
 MixerSound::~MixerSound() {
     if (!open_) return;
     Mix_HaltChannel(-1);

@@ -25,6 +25,8 @@ public:
     void stopMusic() override;
     void playEffect(const std::string& file, const EffectParams& params) override;
     void stopEffects() override;
+    // Holds music and effects where they are (the game is away), or lets them go on.
+    void setPaused(bool paused);
 
 private:
     std::string path(const std::string& file) const;

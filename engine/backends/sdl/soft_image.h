@@ -20,14 +20,26 @@ class SoftImage {
 public:
     // From a surface of any format; null when it cannot be converted.
     static std::unique_ptr<SoftImage> from(SDL_Surface* surface, bool nearest);
+    // `from` sampled to w × h pixels exactly as the sprite drawer draws it at that size (its
+    // edge pixels clamped); null when it cannot be made.
+    static std::unique_ptr<SoftImage> stretched(const SoftImage& from, int w, int h);
     ~SoftImage();
     SoftImage(const SoftImage&) = delete;
     SoftImage& operator=(const SoftImage&) = delete;
 
     pixman_image_t* view(int band) const { return views_[static_cast<size_t>(band)]; }
+    // Tells pictures apart for good: an address may come back for another picture.
+    std::uint64_t serial() const { return serial_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    size_t bytes() const { return pixels_.size() * 4; }
 
 private:
-    SoftImage() = default;
+    SoftImage();
+    bool makeViews(bool nearest);
+
+    std::uint64_t serial_;
+    int w_ = 0, h_ = 0;
     std::vector<std::uint32_t> pixels_;
     std::array<pixman_image_t*, kMaxBands> views_{};
 };

@@ -8,8 +8,13 @@ namespace eng::sdl {
 
 namespace {
 
-// Bands thinner than this cost more in hand-over than they save.
+// Bands thinner or smaller than this cost more in hand-over than they save.
 constexpr int kLeastBandRows = 8;
+constexpr long kLeastBandPixels = 64 * 1024;
+// Stretched copies: dropped after this many frames unused, and never more than this much.
+constexpr long kStretchedKeepFrames = 90;
+constexpr size_t kMostStretchedBytes = size_t{24} << 20;
+constexpr long kLargestStretched = 1 << 20;  // pixels
 
 std::uint32_t premultiplied(Color c, int alpha) {
     const auto scale = [alpha](int v) { return static_cast<std::uint32_t>((v * alpha + 127) / 255); };
@@ -72,11 +77,59 @@ void SpriteDrawer::resize(int w, int h) {
     for (Band& b : bands_) b.frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels_.data(), w_ * 4);
 }
 
+void SpriteDrawer::prepare(const std::vector<DrawItem>& items) {
+    ++frame_;
+    copies_.assign(items.size(), nullptr);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        const bool upright = item.toWindow.a > 0 && item.toWindow.d > 0;
+        if (!item.onPixels || !upright || !item.image || !item.image->soft) continue;
+        const int w = item.box.x1 - item.box.x0, h = item.box.y1 - item.box.y0;
+        const SoftImage& from = *item.image->soft;
+        if (w == from.width() && h == from.height()) continue;  // shown at its own size: copied as it is
+        if (static_cast<long>(w) * h <= kLargestStretched) copies_[i] = stretchedCopy(from, w, h);
+    }
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (frame_ - it->lastUsed <= kStretchedKeepFrames) {
+            ++it;
+            continue;
+        }
+        stretchedBytes_ -= it->image->bytes();
+        it = stretched_.erase(it);
+    }
+}
+
+// The copy of `from` at w × h, made only for a size already asked for in an earlier frame:
+// a size passing by (a picture growing) is drawn through its transform instead.
+const SoftImage* SpriteDrawer::stretchedCopy(const SoftImage& from, int w, int h) {
+    const std::uint64_t serial = from.serial();
+    for (Stretched& s : stretched_)
+        if (s.from == serial && s.w == w && s.h == h) {
+            s.lastUsed = frame_;
+            return s.image.get();
+        }
+    const auto asked = std::find_if(asked_.begin(), asked_.end(),
+                                    [&](const Asked& a) { return a.from == serial && a.w == w && a.h == h; });
+    if (asked == asked_.end()) {
+        asked_[nextAsked_] = {serial, w, h, frame_};
+        nextAsked_ = (nextAsked_ + 1) % asked_.size();
+        return nullptr;
+    }
+    if (asked->frame == frame_) return nullptr;
+    if (stretchedBytes_ + static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kMostStretchedBytes) return nullptr;
+    auto image = SoftImage::stretched(from, w, h);
+    if (!image) return nullptr;
+    stretchedBytes_ += image->bytes();
+    stretched_.push_back({serial, w, h, std::move(image), frame_});
+    return stretched_.back().image.get();
+}
+
 void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade) {
     area = area.meet({0, 0, w_, h_});
     if (area.empty()) return;
     const int rows = area.y1 - area.y0;
-    const int pieces = std::clamp(rows / kLeastBandRows, 1, pool_.threads() + 1);
+    const long bySize = area.area() / kLeastBandPixels;
+    const int pieces = std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1, pool_.threads() + 1);
     Job job{this, &items, area, fade, pieces};
     pool_.run(pieces, &SpriteDrawer::drawPiece, &job);
 }
@@ -92,24 +145,43 @@ void SpriteDrawer::drawBand(int index, const std::vector<DrawItem>& items, Pixel
     Band& band = bands_[static_cast<size_t>(index)];
     const int w = clip.x1 - clip.x0, h = clip.y1 - clip.y0;
     pixman_fill(pixels_.data(), w_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
-    for (const DrawItem& item : items)
-        if (!item.box.meet(clip).empty()) drawItem(band, index, item, clip);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!items[i].box.meet(clip).empty()) drawItem(band, index, i, items[i], clip);
     if (fade <= 0) return;
     band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
     pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
 }
 
-void SpriteDrawer::drawItem(Band& band, int index, const DrawItem& item, PixelBox clip) {
+void SpriteDrawer::drawItem(Band& band, int index, size_t at, const DrawItem& item, PixelBox clip) {
     if (!item.image || !item.image->soft) return;
-    pixman_image_t* picture = item.image->soft->view(index);
-    pixman_transform_t t{};
-    if (!toPicture(item.toWindow, t)) return;
-    pixman_image_set_transform(picture, &t);
-    pixman_image_set_repeat(picture, item.onPixels ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
+    const SoftImage& soft = *item.image->soft;
+    const SoftImage* copy = at < copies_.size() ? copies_[at] : nullptr;
+    pixman_image_t* picture = (copy ? *copy : soft).view(index);
     const PixelBox r = item.box.meet(clip);
     const int x = r.x0, y = r.y0, w = r.x1 - r.x0, h = r.y1 - r.y0;
+    // Upright pictures on whole pixels are sampled from their box's corner, so that drawing
+    // them through a scale and copying their stretched copy give the same pixels.
+    int sx = x, sy = y;
+    pixman_transform_t t{};
+    if (copy || (item.onPixels && item.box.x1 - item.box.x0 == soft.width() && item.box.y1 - item.box.y0 == soft.height() &&
+                 item.toWindow.a > 0 && item.toWindow.d > 0)) {
+        pixman_image_set_transform(picture, nullptr);
+        sx = x - item.box.x0, sy = y - item.box.y0;
+    } else if (item.onPixels && item.toWindow.a > 0 && item.toWindow.d > 0) {
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(soft.width()) / (item.box.x1 - item.box.x0)),
+                                    pixman_double_to_fixed(static_cast<double>(soft.height()) / (item.box.y1 - item.box.y0)));
+        pixman_image_set_transform(picture, &t);
+        sx = x - item.box.x0, sy = y - item.box.y0;
+    } else {
+        if (!toPicture(item.toWindow, t)) return;
+        pixman_image_set_transform(picture, &t);
+    }
+    pixman_image_set_repeat(picture, item.onPixels ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     const auto composite = [&](pixman_op_t op, pixman_image_t* src, pixman_image_t* mask) {
-        pixman_image_composite32(op, src, mask, band.frame, x, y, x, y, x, y, w, h);
+        // The picture is the source, or the mask under a colour.
+        const bool pictureIsMask = mask == picture;
+        pixman_image_composite32(op, src, mask, band.frame, pictureIsMask ? 0 : sx, pictureIsMask ? 0 : sy,
+                                 pictureIsMask ? sx : 0, pictureIsMask ? sy : 0, x, y, w, h);
     };
     band.alphaPixel = item.alpha;
     pixman_image_t* alpha = item.alpha < 255 ? band.alpha : nullptr;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "band_pool.h"
@@ -30,6 +31,10 @@ public:
     void resize(int w, int h);
     int width() const { return w_; }
     int height() const { return h_; }
+    // Called once a frame before its areas are drawn: finds, for pictures shown stretched to
+    // a size they were shown at in an earlier frame, a copy made at that size, so that they are
+    // copied rather than sampled again (the same pixels either way).
+    void prepare(const std::vector<DrawItem>& items);
     // Clears `area` to black and draws into it, in order, every item that reaches it, then
     // darkens it by `fade` (0–255).
     void draw(const std::vector<DrawItem>& items, PixelBox area, int fade);
@@ -54,15 +59,34 @@ private:
         int fade;
         int pieces;
     };
+    // A picture stretched to a whole-pixel size, kept while it is shown at that size.
+    struct Stretched {
+        std::uint64_t from = 0;  // the picture's serial
+        int w = 0, h = 0;
+        std::unique_ptr<SoftImage> image;
+        long lastUsed = 0;
+    };
+    struct Asked {
+        std::uint64_t from = 0;
+        int w = 0, h = 0;
+        long frame = -1;
+    };
     static void drawPiece(void* job, int piece);
     void drawBand(int band, const std::vector<DrawItem>& items, PixelBox clip, int fade);
-    void drawItem(Band& band, int index, const DrawItem& item, PixelBox clip);
+    void drawItem(Band& band, int index, size_t item, const DrawItem& what, PixelBox clip);
+    const SoftImage* stretchedCopy(const SoftImage& from, int w, int h);
     void releaseFrames();
 
     BandPool pool_;
     int w_ = 0, h_ = 0;
     std::vector<std::uint32_t> pixels_;
     std::array<Band, kMaxBands> bands_{};
+    long frame_ = 0;
+    std::vector<Stretched> stretched_;
+    size_t stretchedBytes_ = 0;
+    std::array<Asked, 64> asked_{};  // sizes asked for lately, to tell a kept size from a passing one
+    size_t nextAsked_ = 0;
+    std::vector<const SoftImage*> copies_;  // per item of this frame: its stretched copy, or null
 };
 
 }  // namespace eng::sdl

@@ -108,22 +108,22 @@ struct Assembly {
     Group backHair;
 };
 
-// The group a coat part names in the assembly; null for a part that is not a group.
-constexpr const Group* groupOf(const Assembly& a, Part part) {
+// The group a coat part names in the assembly; an empty group for a part that is not one.
+constexpr Group groupOf(const Assembly& a, Part part) {
     switch (part) {
-    case Part::Tail: return &a.tail;
-    case Part::Hair: return &a.hair;
-    case Part::BodyHair: return &a.bodyHair;
-    case Part::BackHair: return &a.backHair;
+    case Part::Tail: return a.tail;
+    case Part::Hair: return a.hair;
+    case Part::BodyHair: return a.bodyHair;
+    case Part::BackHair: return a.backHair;
     default: break;
     }
-    return nullptr;
+    return {};
 }
 
 // The animal has three stage pictures of the part, as a cross-fade needs.
 constexpr bool hasStages(const Assembly& a, Part part) {
-    const Group* g = groupOf(a, part);
-    return g && g->stem && !g->single;
+    const Group g = groupOf(a, part);
+    return g.stem != nullptr && !g.single;
 }
 
 // A picture a stage keeps in slot `slot` (1-based) of a list of its own: the salon's shaver

@@ -1,0 +1,46 @@
+#include "command_line.h"
+
+namespace sim {
+
+const char* const kUsage =
+    "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE] [--assists]\n"
+    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--summary] [--record FILE]\n"
+    "                   [--data DIR] [--settings FILE] [--seed N] [--assists]\n"
+    "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
+    "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
+    "would and ends each with a summary line; --summary prints only those, one plain line per game;\n"
+    "--record writes its touches and frames as a script. --assists adds the front ends' helping\n"
+    "hand, told as \"hand\" lines.\n";
+
+app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    std::vector<app::Option> rows = app::launchOptionRows(line);
+    app::addRows(rows, {
+        {"--autoplay", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
+             line.autoplay = v[0];
+             return {};
+         }},
+        {"--record", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
+             line.record = v[0];
+             return {};
+         }},
+        {"--summary", 0, [&](const std::vector<std::string>&) -> app::Expected<void> {
+             line.summaryOnly = true;
+             return {};
+         }},
+        {"--assists", 0, [&](const std::vector<std::string>&) -> app::Expected<void> {
+             line.assists = true;
+             return {};
+         }},
+        {"--seed", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
+             const auto n = app::wholeNumberIn(v[0], 0xFFFFFFFFull);
+             if (!n) return app::Error{"--seed needs a whole number"};
+             line.seed = static_cast<unsigned>(*n);
+             return {};
+         }},
+    });
+    if (auto read = app::readOptions(args, rows); !read) return read.error();
+    return line;
+}
+
+}  // namespace sim

@@ -1,0 +1,25 @@
+// The command line of furbish-sim, read by the same option table as the window's.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expected.h"
+#include "launch_options.h"
+
+namespace sim {
+
+struct CommandLine : app::LaunchOptions {
+    std::optional<unsigned> seed;
+    std::string autoplay;  // camel … sheep or all: play whole games instead of a script
+    std::string record;    // with autoplay: write the play as a script here
+    bool summaryOnly = false;  // with autoplay: one plain line a game, no events
+    bool assists = false;      // the front ends' helping hand, told as "hand" lines
+};
+
+extern const char* const kUsage;
+
+app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args);
+
+}  // namespace sim

@@ -1,0 +1,58 @@
+// The game in headless Chromium: it loads and runs, a scripted camel game ends as the
+// headless runner's does, and progress survives a reload.
+import assert from "node:assert/strict";
+import {after, before, test} from "node:test";
+import {launchBrowser, measurePictures, openPage, startServer, waitForState} from "./harness.mjs";
+import {recordCamelGame, summarise} from "./game_script.mjs";
+
+let server, browser, game;
+
+before(async () => {
+  game = recordCamelGame();
+  server = await startServer(undefined, game.dir);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const scenes = (log) => log.events.filter((e) => e.ev === "scene").map((e) => e.scene);
+
+test("the page loads from a local server and the splash, the home menu and a stage appear", async () => {
+  const {page, log} = await openPage(browser);
+  await page.goto(server.url + "?script=test-files/camel.script&speed=20");
+  const state = await waitForState(page, "(s) => s.scene === 'Play1'");
+  assert.ok(state.firstFrameMs > 0, "a first frame was drawn");
+  assert.deepEqual(scenes(log).slice(0, 5), ["SplashScene", "Home", "Selection1", "ProgressClassScene", "Play1"]);
+  // The canvas shows a picture, not a blank page.
+  const [{colours}] = await measurePictures(browser, [[await page.screenshot()]]);
+  assert.ok(colours > 20, `the page shows a picture (${colours} colours)`);
+  assert.deepEqual(log.errors, []);
+  await page.close();
+});
+
+test("a scripted camel game at high speed ends with the headless runner's summary, and survives a reload", async () => {
+  const {page, log} = await openPage(browser);
+  await page.goto(server.url + "?script=test-files/camel.script&speed=120");
+  await waitForState(page, "(s) => s.through && s.pendingReports === 0", 240000);
+  const got = summarise(log.events);
+  const {salon, bath, spent, balance} = game.summary;
+  assert.deepEqual(got, {salon, bath, spent, balance});
+  assert.ok(log.events.some((e) => e.ev === "set" && e.key !== "coin" && e.value), "the game saved its purchases too");
+
+  // Reloaded without a script: every saved value, the balance and the bought items among
+  // them, is read back from IndexedDB.
+  const saved = new Map(log.events.filter((e) => e.ev === "set").map((e) => [e.key, Number(e.value)]));
+  log.events.length = 0;
+  await page.goto(server.url + "?start=Home");
+  await waitForState(page, "(s) => s.frame > 5");
+  const script = [...saved.keys()].map((k) => `get ${k} int`).join("\n") + "\n";
+  assert.ok(await page.evaluate((text) => window.furbish.play(text, 1), script));
+  await waitForState(page, "(s) => s.through");
+  const read = new Map(log.events.filter((e) => e.ev === "value").map((e) => [e.key, e.value]));
+  for (const [key, value] of saved) assert.equal(read.get(key), value, `${key} after the reload`);
+  assert.equal(read.get("coin"), balance);
+  await page.close();
+});

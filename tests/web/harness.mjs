@@ -1,0 +1,154 @@
+// What every browser test needs: the page served from a local server, and headless Chromium
+// (Debian's, driven by puppeteer-core) with a fresh profile that fetches nothing by itself.
+import {mkdtempSync, rmSync} from "node:fs";
+import {createServer} from "node:http";
+import {tmpdir} from "node:os";
+import {join, resolve} from "node:path";
+import {fileURLToPath} from "node:url";
+import puppeteer from "puppeteer-core";
+import {serveFolder} from "../../tools/web/static_files.mjs";
+
+export const repo = resolve(fileURLToPath(new URL("../..", import.meta.url)));
+export const page_dir = join(repo, "build", "web");
+export const native = join(repo, "build", "release", "apps");
+
+// Serves `dir` on 127.0.0.1 at a free port. `extra` maps paths (e.g. "/camel.script") to
+// folders' files served beside the page, for scripts made by the test.
+export async function startServer(dir = page_dir, extra = null) {
+  const pageFiles = serveFolder(dir);
+  const extraFiles = extra ? serveFolder(extra) : null;
+  const requests = [];
+  const sent = {bytes: 0};
+  const server = createServer((request, response) => {
+    requests.push(request.url);
+    response.on("finish", () => { sent.bytes += Number(response.getHeader("content-length") ?? 0); });
+    if (extraFiles && request.url.startsWith("/test-files/")) {
+      request.url = request.url.slice("/test-files".length);
+      return extraFiles(request, response);
+    }
+    return pageFiles(request, response);
+  });
+  const sockets = new Set();
+  server.on("connection", (s) => {
+    sockets.add(s);
+    s.on("close", () => sockets.delete(s));
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    url,
+    requests,
+    sent,
+    // Cuts the network: the server stops and open connections drop.
+    close: () => new Promise((done) => {
+      for (const s of sockets) s.destroy();
+      server.close(() => done());
+    }),
+  };
+}
+
+export async function launchBrowser({extraArgs = [], autoplay = true} = {}) {
+  const profile = mkdtempSync(join(tmpdir(), "furbish-chromium-"));
+  const args = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
+    // Audio may start without a gesture in most tests; one checks the first touch unlocks it.
+    ...(autoplay ? ["--autoplay-policy=no-user-gesture-required"] : []),
+    ...extraArgs,
+  ];
+  // Chromium's sandbox refuses to run as root; elsewhere it stays on.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args,
+    userDataDir: profile,
+    protocolTimeout: 120000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// A page with the game's console lines collected: `lines` (every line) and `events` (the
+// JSON event lines, parsed).
+export async function openPage(browser, {width = 1096, height = 640, touch = false, deviceScaleFactor = 1} = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({width, height, deviceScaleFactor, hasTouch: touch, isMobile: touch, isLandscape: true});
+  const log = {lines: [], events: [], errors: []};
+  page.on("console", (m) => {
+    const text = m.text();
+    log.lines.push(text);
+    if (text.startsWith("{")) {
+      try {
+        log.events.push(JSON.parse(text));
+      } catch { /* not an event line */ }
+    }
+  });
+  page.on("pageerror", (e) => log.errors.push(String(e)));
+  return {page, log};
+}
+
+// Waits until the game's state (window.furbish.state()) satisfies `test` (a function source).
+export async function waitForState(page, test, timeout = 60000) {
+  await page.waitForFunction(`(() => { const s = window.furbish && window.furbish.state(); if (s && s.error) throw new Error(s.error); return s && (${test})(s); })()`,
+    {timeout, polling: 50});
+  return page.evaluate(() => window.furbish.state());
+}
+
+// Compares PNG pictures in a page of their own (the browser decodes them): for each pair, the
+// share of pixels whose channels differ by more than `threshold`, and the mean difference.
+// A lone picture gets its count of distinct colours (in steps of 16).
+export async function measurePictures(browser, pairs, threshold = 48) {
+  const page = await browser.newPage();
+  try {
+    return await page.evaluate(async (pairs, threshold) => {
+      const decode = (b64) => new Promise((done, fail) => {
+        const img = new Image();
+        img.onload = () => {
+          const c = document.createElement("canvas");
+          c.width = img.width;
+          c.height = img.height;
+          const g = c.getContext("2d");
+          g.drawImage(img, 0, 0);
+          done(g.getImageData(0, 0, img.width, img.height));
+        };
+        img.onerror = () => fail(new Error("not a picture"));
+        img.src = "data:image/png;base64," + b64;
+      });
+      const out = [];
+      for (const [a, b] of pairs) {
+        const x = await decode(a);
+        if (!b) {
+          const seen = new Set();
+          for (let i = 0; i < x.data.length; i += 4) seen.add((x.data[i] >> 4) << 8 | (x.data[i + 1] >> 4) << 4 | x.data[i + 2] >> 4);
+          out.push({colours: seen.size});
+          continue;
+        }
+        const y = await decode(b);
+        if (x.width !== y.width || x.height !== y.height) {
+          out.push({error: `sizes differ: ${x.width}x${x.height} and ${y.width}x${y.height}`});
+          continue;
+        }
+        let off = 0, sum = 0;
+        for (let i = 0; i < x.data.length; i += 4) {
+          let worst = 0;
+          for (let k = 0; k < 3; ++k) {
+            const d = Math.abs(x.data[i + k] - y.data[i + k]);
+            sum += d;
+            worst = Math.max(worst, d);
+          }
+          if (worst > threshold) ++off;
+        }
+        const pixels = x.data.length / 4;
+        out.push({offShare: off / pixels, meanDifference: sum / (pixels * 3)});
+      }
+      return out;
+    }, pairs.map(([a, b]) => [a.toString("base64"), b ? b.toString("base64") : null]), threshold);
+  } finally {
+    await page.close();
+  }
+}

@@ -1,0 +1,33 @@
+// A second visit plays without the network: the service worker serves the page, the program
+// and the asset pack from its cache.
+import assert from "node:assert/strict";
+import {test} from "node:test";
+import {launchBrowser, openPage, startServer, waitForState} from "./harness.mjs";
+
+test("with the server gone after the first visit, a reload still plays", async () => {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    const {page, log} = await openPage(browser);
+    await page.goto(server.url);
+    await waitForState(page, "(s) => s.frame > 10");
+    // The worker has cached every file once it controls the page.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000}).catch(async () => {
+      await page.reload();
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000});
+    });
+    await server.close();
+    const before = server.requests.length;
+    log.events.length = 0;
+
+    await page.reload();
+    const state = await waitForState(page, "(s) => s.scene === 'Home'", 60000);
+    assert.equal(server.requests.length, before, "nothing reached the server");
+    assert.ok(state.frame > 60);
+    assert.deepEqual(log.events.filter((e) => e.ev === "scene").map((e) => e.scene).slice(0, 2), ["SplashScene", "Home"]);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});

@@ -1,0 +1,117 @@
+// Measures the browser build's budgets in headless Chromium (docs/web.md):
+//   node tools/web/measure.mjs download            bytes a first visit fetches (service worker included)
+//   node tools/web/measure.mjs startup [SLOWDOWN]  navigation to the splash's first frame, first visits,
+//                                                 optionally with the CPU slowed SLOWDOWN times
+//   node tools/web/measure.mjs frames SCRIPT       per-scene frame times of SCRIPT played in real time
+//   node tools/web/measure.mjs w1 [N]              W1 logic mode in the page and natively, alternately
+// RUNS (default 5; 1 for frames) sets the number of runs; medians are printed with the load average.
+import {execFileSync} from "node:child_process";
+import {copyFileSync, mkdtempSync} from "node:fs";
+import {loadavg, tmpdir} from "node:os";
+import {basename, join} from "node:path";
+import {launchBrowser, native, openPage, page_dir, repo, startServer, waitForState} from "../../tests/web/harness.mjs";
+
+const [what, arg] = process.argv.slice(2);
+const runs = Number(process.env.RUNS ?? (what === "frames" ? 1 : 5));
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
+const load = () => loadavg().map((x) => x.toFixed(2)).join(" ");
+
+async function firstVisit(url, setUp = async () => {}) {
+  const browser = await launchBrowser();
+  try {
+    const {page} = await openPage(browser);
+    await setUp(page);
+    await page.goto(url);
+    return await waitForState(page, "(s) => s.firstFrameMs > 0", 120000).then(async (s) => ({page, browser, state: s}));
+  } catch (e) {
+    await browser.close();
+    throw e;
+  }
+}
+
+async function download() {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  const {page} = await openPage(browser);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  let bytes = 0;
+  cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+  await page.goto(server.url);
+  await waitForState(page, "(s) => s.scene === 'Home'");
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await new Promise((r) => setTimeout(r, 2000));
+  // The worker's own fetches (its cache) are counted from the server's side.
+  const served = server.requests.length;
+  await browser.close();
+  console.log(`download: ${(server.sent.bytes / 1e6).toFixed(2)} MB sent by the server in ${served} requests ` +
+    `(the page's own ${(bytes / 1e6).toFixed(2)} MB as DevTools counts them, the service worker's cache fill ` +
+    `answered "not modified"); load ${load()}`);
+  await server.close();
+}
+
+async function startup(slowdown) {
+  const server = await startServer();
+  const times = [];
+  for (let i = 0; i < runs; ++i) {
+    const {browser, state} = await firstVisit(server.url, async (page) => {
+      if (!slowdown) return;
+      const cdp = await page.createCDPSession();
+      await cdp.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
+    });
+    times.push(state.firstFrameMs);
+    await browser.close();
+  }
+  await server.close();
+  console.log(`startup${slowdown ? ` (CPU slowed ${slowdown}x)` : ""}: median ${median(times).toFixed(0)} ms of ${runs} first visits ` +
+    `[${times.map((t) => t.toFixed(0)).join(", ")}]; load ${load()}`);
+}
+
+async function frames(script) {
+  const dir = mkdtempSync(join(tmpdir(), "furbish-measure-"));
+  copyFileSync(script, join(dir, basename(script)));
+  const server = await startServer(undefined, dir);
+  for (let i = 0; i < runs; ++i) {
+    const browser = await launchBrowser();
+    const {page} = await openPage(browser);
+    await page.goto(server.url + `?script=test-files/${basename(script)}&speed=1&stats=1`);
+    // A real-time game takes minutes: look once a second.
+    while (!(await page.evaluate(() => window.furbish.state().through))) await new Promise((r) => setTimeout(r, 1000));
+    console.log(await page.evaluate(() => window.furbish.frameStats()));
+    await browser.close();
+  }
+  await server.close();
+  console.log(`load ${load()}`);
+}
+
+async function w1(n) {
+  const server = await startServer(join(page_dir, "w1"));
+  const web = [], here = [];
+  const nativeProgram = join(native, "..", "bench", "furbish-bench-w1");
+  const rate = (text) => Number(/steps_per_s=([\d.]+)/.exec(text)?.[1]);
+  for (let i = 0; i < runs; ++i) {
+    const out = execFileSync(nativeProgram, [], {env: {...process.env, W1_MODE: "logic", W1_N: String(n)}, encoding: "utf8"});
+    here.push(rate(out));
+    const browser = await launchBrowser();
+    const {page, log} = await openPage(browser);
+    await page.goto(server.url + `w1.html?W1_MODE=logic&W1_N=${n}`);
+    await page.waitForFunction(() => window.w1Done === true, {timeout: 600000});
+    web.push(rate(log.lines.join("\n")));
+    await browser.close();
+  }
+  await server.close();
+  console.log(`w1 logic n=${n}: browser ${median(web).toFixed(0)} steps/s, native ${median(here).toFixed(0)} steps/s ` +
+    `(${(median(web) / median(here) * 100).toFixed(0)} %), medians of ${runs} alternating runs ` +
+    `[browser ${web.map((x) => x.toFixed(0)).join(", ")}; native ${here.map((x) => x.toFixed(0)).join(", ")}]; load ${load()}`);
+}
+
+switch (what) {
+case "download": await download(); break;
+case "startup": await startup(Number(arg ?? 0)); break;
+case "frames": await frames(arg); break;
+case "w1": await w1(Number(arg ?? 1000)); break;
+default:
+  console.error("measure: download | startup [SLOWDOWN] | frames SCRIPT | w1 [N]");
+  process.exit(2);
+}
+void repo;
