@@ -1,10 +1,13 @@
 #include "w1_run.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 
 #include "alloc_counter.h"
+#include "malloc_census.h"
 #include "w1_clock.h"
 #include "w1_workload.h"
 
@@ -74,6 +77,11 @@ void Report::frameDone(long k, const eng::Scene& scene) {
     if (k == 1) {
         std::printf("first_frame_ms=%.3f\n", sinceOriginMs());
         allocsAtFirst_ = alloc_counter::count();
+        if (const census_read_fn read = census(); read && c_.allocs) {
+            census_counts now{};
+            read(&now);
+            std::copy(std::begin(now.calls), std::end(now.calls), std::begin(processAtFirst_));
+        }
     }
     if (c_.trace && k <= kTraceSteps && !scene.children().empty()) {
         const eng::Node& s = *scene.children().front();
@@ -90,6 +98,22 @@ void Report::finish(long frames, long extraAllocations) {
         const double later = static_cast<double>(frames - 1);
         std::printf("allocs_per_frame=%.3f\n", static_cast<double>(alloc_counter::count() - allocsAtFirst_) / later);
         if (c_.mode != Mode::Logic) std::printf("sdl_allocs_per_frame=%.3f\n", static_cast<double>(extraAllocations) / later);
+        // With libmalloc_census.so preloaded: every allocation of the process, by library.
+        if (const census_read_fn read = census()) {
+            census_counts now{};
+            read(&now);
+            unsigned long total = 0;
+            std::string parts;
+            for (int i = 0; i < CENSUS_SOURCES; ++i) {
+                const unsigned long n = now.calls[i] - processAtFirst_[i];
+                total += n;
+                char part[64];
+                std::snprintf(part, sizeof part, " %s=%.3f", censusName(i), static_cast<double>(n) / later);
+                parts += part;
+            }
+            std::printf("process_allocs_per_frame=%.3f\nprocess_allocs_by_source=%s\n", static_cast<double>(total) / later,
+                        parts.c_str() + 1);
+        }
     }
     std::fflush(stdout);
 }

@@ -53,6 +53,7 @@ private:
     double originUs_;
     double start_ = 0;
     std::size_t allocsAtFirst_ = 0;
+    unsigned long processAtFirst_[7] = {};  // the preloaded census's counters at the first frame
 };
 
 }  // namespace w1

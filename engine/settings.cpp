@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "store_file.h"
 #include "store_lock.h"
@@ -22,11 +23,12 @@ using store_file::Kind;
 namespace {
 
 constexpr double kRetrySeconds = 1.0;
+constexpr size_t kIndex = 1;  // "-shm" among the side files
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// A read-only URI for the check: it neither writes the file, nor its WAL, nor an index that
-// is already there.
+// A read-only URI for the check: it writes neither the file nor its WAL. (The index beside a
+// WAL it may rebuild: read-only use of an index left by a killed game can spin for seconds.)
 std::string checkUri(const std::string& path, const char* query) {
     std::string uri = "file:";
     if (path.starts_with("/")) uri += "//";
@@ -68,7 +70,8 @@ struct SettingsStore::Opening {
     store_file::Look look;
     schema::Inspection seen;
     bool fresh = false;           // a new file, or one without any value yet
-    bool sidesThere[3] = {};      // side files that existed before the check
+    bool sidesThere[std::size(store_file::kSideFiles)] = {};  // side files there before the check
+    std::string indexBefore;  // the "-shm" index as it was, to be kept as it was
 };
 
 std::string SettingsStore::defaultPath(const std::string& appName) {
@@ -163,7 +166,8 @@ bool SettingsStore::openChecked(Opening& o) {
     for (size_t i = 0; i < std::size(store_file::kSideFiles); ++i)
         o.sidesThere[i] = store_file::present(path_ + store_file::kSideFiles[i]);
     using Verdict = schema::Inspection::Verdict;
-    o.seen = inspectReadOnly(path_, o.sidesThere[1] ? "?mode=ro&readonly_shm=1" : "?mode=ro");
+    if (o.sidesThere[kIndex]) store_file::readBytes(path_ + "-shm", o.indexBefore);
+    o.seen = inspectReadOnly(path_, "?mode=ro");
     // Where not even an index can be made (a full disk, a read-only folder, a file-size
     // limit) and no WAL holds anything, the main file alone is the store: read it as it lies.
     // Not while another program holds a lock: it may be writing the very pages read.
@@ -199,6 +203,9 @@ bool SettingsStore::openForWriting(Opening& o) {
         return false;
     }
     exec(db_, setup_.sync == Sync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
+    // Until the file is known to be sound, closing must not fold its WAL into it.
+    const bool unchecked = !o.fresh && o.seen.verdict != schema::Inspection::Verdict::Sound;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, unchecked ? 1 : 0, nullptr);
     if (o.fresh) {
         takeFresh();
     } else if (o.seen.verdict != schema::Inspection::Verdict::Sound) {
@@ -219,6 +226,7 @@ bool SettingsStore::openForWriting(Opening& o) {
             damaged(o, why);
             return false;
         }
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         takeRows(o.seen.rows);
     }
     return prepareFile(o);
@@ -274,9 +282,10 @@ void SettingsStore::damaged(Opening& o, const std::string& why) {
     if (!ours) return starting_ ? refuse(why) : hold(why + ", so it is left as it is");
     if (!o.look.plainFile) return hold("it is damaged (" + why + ") and is not a plain file, so it is left as it is");
     if (!claim()) return;
-    // Index files the check made are not part of what is kept.
+    // Side files the check made are not part of what is kept; an index it rebuilt is put back.
     for (size_t i = 0; i < std::size(store_file::kSideFiles); ++i)
         if (!o.sidesThere[i] && o.look.kind == Kind::Sqlite) ::unlink((path_ + store_file::kSideFiles[i]).c_str());
+    if (o.sidesThere[kIndex]) store_file::writeBytes(path_ + "-shm", o.indexBefore);
     std::string failure;
     const std::string target = store_file::keepAside(path_, failure);
     if (target.empty()) return hold("it is damaged (" + why + ") and cannot be kept aside (" + failure + ")");

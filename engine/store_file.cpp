@@ -84,15 +84,9 @@ bool hasContent(const std::string& path) {
 Look lookAt(const std::string& path) {
     Look look;
     struct stat self {};
-    if (::lstat(path.c_str(), &self) != 0) {
-        if (errno == ENOENT) return look;
-        look.kind = Kind::Unreachable;
-        look.why = std::strerror(errno);
-        return look;
-    }
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        // A dangling link: SQLite would create the file it names.
+    // Nothing there, or a dangling link (SQLite would create the file it names): Absent.
+    if (::lstat(path.c_str(), &self) != 0 || ::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return look;
         look.kind = Kind::Unreachable;
         look.why = std::strerror(errno);
@@ -122,6 +116,31 @@ Look lookAt(const std::string& path) {
     const unsigned char* m = header + kMarkOffset;
     look.mark = (std::uint32_t{m[0]} << 24) | (std::uint32_t{m[1]} << 16) | (std::uint32_t{m[2]} << 8) | m[3];
     return look;
+}
+
+bool readBytes(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    char chunk[65536];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) out.append(chunk, static_cast<size_t>(n));
+    ::close(fd);
+    return n == 0;
+}
+
+bool writeBytes(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && done == bytes.size();
 }
 
 bool makeParents(const std::string& path, std::string& why) {

@@ -31,6 +31,10 @@ bool present(const std::string& path);
 // True when a file of at least one byte is at `path`.
 bool hasContent(const std::string& path);
 
+// The whole of a small file, and writing it back as it was (false when it cannot be done).
+bool readBytes(const std::string& path, std::string& out);
+bool writeBytes(const std::string& path, const std::string& bytes);
+
 // Makes the folders above `path`; false with the reason when one cannot be made.
 bool makeParents(const std::string& path, std::string& why);
 

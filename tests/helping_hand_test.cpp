@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/warnings.h"
 #include "hand_pose.h"
 #include "helping_hand.h"
 #include "next_move.h"
@@ -80,6 +81,35 @@ TEST(HelpingHand, StaysAwayOutsideTheStagesAndWithoutAssists) {
     EXPECT_EQ(game.count(test::Match{"hand"}), 0);
 }
 
+TEST(HelpingHand, CountsOnlyQuietThePlayerCouldHaveTouched) {
+    sim::Options o = stageOptions("Play1");
+    o.assists = false;
+    test::Game game(o);
+    sim::Runner& r = *game.runner;
+    assist::StageRecord record;
+    assist::HelpingHand hand(record);
+    auto frames = [&](int n, bool covered) {
+        for (int i = 0; i < n; ++i) {
+            r.frame();
+            hand.advance(r.engine(), 1.0 / 60, covered);
+        }
+    };
+    // Under a panel (or the pause) the quiet does not count, and the hand goes if it was up;
+    // uncovered again, the quiet starts from nothing.
+    struct Step {
+        int frames;
+        bool covered;
+        bool shown;  // after the frames
+    } const steps[] = {{600, true, false}, {179, false, false}, {1, false, true},
+                       {1, true, false},   {179, false, false}, {1, false, true}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        frames(steps[i].frames, steps[i].covered);
+        EXPECT_EQ(hand.shown(), steps[i].shown) << "step " << i;
+    }
+    frames(30, false);
+    EXPECT_NEAR(hand.shownFor(), 0.5, 1e-9) << "its pose runs from the moment it appeared";
+}
+
 TEST(HelpingHand, StrokeStartsOnTheNextToolAndCrossesWorkLeft) {
     test::Game game(stageOptions("Play1"));
     sim::Runner& r = *game.runner;
@@ -149,6 +179,7 @@ TEST(HelpingHand, FollowingItAloneFinishesEveryStage) {
 
 TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
     test::TempDir dir;
+    eng::WarningCapture warnings;
     const std::string path = dir.file("settings.db.stages");
     {
         assist::StageRecord record(path);
@@ -157,6 +188,10 @@ TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
     }
     assist::StageRecord again(path);
     EXPECT_TRUE(again.finished("Play1"));
+    // Written through a temporary file of its own, none left behind.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) files += e.path() == path ? 1 : 100;
+    EXPECT_EQ(files, 1);
     EXPECT_FALSE(again.finished("Play2"));
 
     // A file that is not a record of ours is read as nothing and never written.
@@ -173,8 +208,13 @@ TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
     // A folder that cannot be written: the record plays on from memory.
     assist::StageRecord nowhere(dir.file("missing/dir/record"));
     nowhere.markFinished("Play3");
+    nowhere.markFinished("Play1");
     EXPECT_TRUE(nowhere.finished("Play3"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    // One line for each record that cannot be kept, however often it is written.
+    EXPECT_EQ(warnings.lines().size(), 2u);
+    EXPECT_EQ(warnings.count("notes.txt"), 1);
+    EXPECT_EQ(warnings.count("cannot be written"), 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include "engine/settings.h"
 #include "test_support.h"
 
@@ -19,9 +21,11 @@ TEST(Settings, AWriteIsReportedOnlyOnceCommitted) {
     sqlite3_open(path.c_str(), &other);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('x', 'int', 1)", nullptr, nullptr, nullptr),
               SQLITE_OK);
-    // The animal selection writes its reset markers as it is built.
+    // The animal selection writes its reset markers as it is built; no write waits on the lock.
+    const auto start = std::chrono::steady_clock::now();
     test::Game g({.settingsPath = path, .start = "Selection1"});
     g.script("frames 1\n");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
     EXPECT_EQ(g.count(test::Match{"held", {{"key", "part"}, {"value", "0"}}}), 1);
     EXPECT_EQ(g.count(test::Match{"set"}), 0);
     EXPECT_FALSE(g.runner->store().saving());

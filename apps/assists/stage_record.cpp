@@ -1,9 +1,14 @@
 #include "stage_record.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "engine/warnings.h"
 
 namespace assist {
 
@@ -37,21 +42,24 @@ void StageRecord::markFinished(const std::string& stage) {
     if (!write()) warnOnce("cannot be written; keeping the record in memory");
 }
 
-// The whole record into a temporary file beside it, then moved over it in one step.
+// The whole record into a new temporary file beside it (never one that was there), then moved
+// over it in one step.
 bool StageRecord::write() const {
-    const std::string temporary = path_ + ".new";
+    std::string temporary = path_ + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return false;
+    close(fd);
+    std::error_code ec;
     {
         std::ofstream out(temporary, std::ios::trunc);
         out << kHeader << '\n';
         for (const std::string& s : finished_) out << s << '\n';
         out.flush();
         if (!out) {
-            std::error_code ec;
             fs::remove(temporary, ec);
             return false;
         }
     }
-    std::error_code ec;
     fs::rename(temporary, path_, ec);
     if (!ec) return true;
     fs::remove(temporary, ec);
@@ -61,7 +69,7 @@ bool StageRecord::write() const {
 void StageRecord::warnOnce(const std::string& why) {
     if (warned_) return;
     warned_ = true;
-    std::fprintf(stderr, "furbish: the helping hand's record %s %s\n", path_.c_str(), why.c_str());
+    eng::warn("the helping hand's record " + path_ + " " + why);
 }
 
 }  // namespace assist

@@ -14,7 +14,7 @@ struct Error {
 };
 
 template <class T, class E = Error>
-class Expected {
+class [[nodiscard]] Expected {
 public:
     Expected(T value) : held_(std::move(value)) {}
     Expected(E error) : held_(std::move(error)) {}
@@ -32,7 +32,7 @@ private:
 
 // A step with nothing to give back: success, or the error.
 template <class E>
-class Expected<void, E> {
+class [[nodiscard]] Expected<void, E> {
 public:
     Expected() = default;
     Expected(E error) : error_(std::move(error)) {}

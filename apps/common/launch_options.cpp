@@ -2,28 +2,10 @@
 
 namespace app {
 
-namespace {
-
-Option path(const char* name, std::string& into) {
-    return {name, 1, [&into](const std::vector<std::string>& v) -> Expected<void> {
-                into = v[0];
-                return {};
-            }};
-}
-
-Option flag(const char* name, bool& into) {
-    return {name, 0, [&into](const std::vector<std::string>&) -> Expected<void> {
-                into = true;
-                return {};
-            }};
-}
-
-}  // namespace
-
 std::vector<Option> launchOptionRows(LaunchOptions& into) {
     return {
-        path("--data", into.dataDir),       path("--settings", into.settingsPath), path("--script", into.scriptPath),
-        path("--start", into.start),        flag("--help", into.help),            flag("-h", into.help),
+        textRow("--data", into.dataDir), textRow("--settings", into.settingsPath), textRow("--script", into.scriptPath),
+        textRow("--start", into.start),  flagRow("--help", into.help),             flagRow("-h", into.help),
     };
 }
 

@@ -1,7 +1,8 @@
 #include "option_table.h"
 
 #include <charconv>
-#include <cmath>
+
+#include "decimal.h"
 
 namespace app {
 
@@ -18,6 +19,20 @@ std::string needs(int values) { return values == 1 ? "a value" : values == 2 ? "
 
 }  // namespace
 
+Option flagRow(std::string name, bool& into, bool value) {
+    return {std::move(name), 0, [&into, value](const std::vector<std::string>&) -> Expected<void> {
+                into = value;
+                return {};
+            }};
+}
+
+Option textRow(std::string name, std::string& into) {
+    return {std::move(name), 1, [&into](const std::vector<std::string>& v) -> Expected<void> {
+                into = v[0];
+                return {};
+            }};
+}
+
 Expected<void> readOptions(const std::vector<std::string>& args, const std::vector<Option>& table) {
     for (size_t i = 0; i < args.size(); ++i) {
         const Option* option = find(table, args[i]);
@@ -33,10 +48,8 @@ Expected<void> readOptions(const std::vector<std::string>& args, const std::vect
 }
 
 std::optional<double> secondsIn(const std::string& text, double most) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    if (value < 0 || value > most) return std::nullopt;
+    const auto value = decimal(text);
+    if (!value || *value < 0 || *value > most) return std::nullopt;
     return value;
 }
 

@@ -18,6 +18,11 @@ struct Option {
     std::function<Expected<void>(const std::vector<std::string>& values)> take;
 };
 
+// A row that sets `into` to `value` when the option is given.
+Option flagRow(std::string name, bool& into, bool value = true);
+// A row that takes the one value after the option into `into`.
+Option textRow(std::string name, std::string& into);
+
 // Reads the arguments after the program's name. The first unknown option, missing value or
 // refused value is the error.
 Expected<void> readOptions(const std::vector<std::string>& args, const std::vector<Option>& table);

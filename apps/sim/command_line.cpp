@@ -16,22 +16,10 @@ app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args)
     CommandLine line;
     std::vector<app::Option> rows = app::launchOptionRows(line);
     app::addRows(rows, {
-        {"--autoplay", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
-             line.autoplay = v[0];
-             return {};
-         }},
-        {"--record", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
-             line.record = v[0];
-             return {};
-         }},
-        {"--summary", 0, [&](const std::vector<std::string>&) -> app::Expected<void> {
-             line.summaryOnly = true;
-             return {};
-         }},
-        {"--assists", 0, [&](const std::vector<std::string>&) -> app::Expected<void> {
-             line.assists = true;
-             return {};
-         }},
+        app::textRow("--autoplay", line.autoplay),
+        app::textRow("--record", line.record),
+        app::flagRow("--summary", line.summaryOnly),
+        app::flagRow("--assists", line.assists),
         {"--seed", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
              const auto n = app::wholeNumberIn(v[0], 0xFFFFFFFFull);
              if (!n) return app::Error{"--seed needs a whole number"};

@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     if (line->summaryOnly && line->autoplay.empty()) return usage("--summary goes with --autoplay");
 
     if (!line->autoplay.empty()) {
-        if (animalsNamed(line->autoplay).empty()) return usage("--autoplay needs camel, cat, goat, horse, lion, sheep or all");
+        if (animalsNamed(line->autoplay).empty())
+            return usage("--autoplay needs camel, cat, goat, horse, lion, sheep or all");
         if (line->summaryOnly) options.out = nullptr;
         sim::Runner runner(options);
         if (auto launched = runner.launch(); !launched) return refuse(launched.error());

@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <sstream>
+
+#include "decimal.h"
 
 namespace sim {
 namespace {
@@ -25,16 +26,6 @@ Words words(const std::string& line) {
     return out;
 }
 
-// Decimal only, as std::from_chars reads it (the browser build's C++ library has no floating
-// from_chars): no sign "+", no spaces, no hexadecimal.
-std::optional<double> number(const std::string& s) {
-    if (s.empty() || s.find_first_of("+xX 	") != std::string::npos) return std::nullopt;
-    char* end = nullptr;
-    const double out = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(out)) return std::nullopt;
-    return out;
-}
-
 std::optional<long long> integer(const std::string& s) {
     long long out = 0;
     const char* end = s.data() + s.size();
@@ -44,7 +35,7 @@ std::optional<long long> integer(const std::string& s) {
 }
 
 bool point(const Words& w, size_t at, float& x, float& y) {
-    const auto a = number(w[at]), b = number(w[at + 1]);
+    const auto a = app::decimal(w[at]), b = app::decimal(w[at + 1]);
     if (!a || !b) return false;
     x = static_cast<float>(*a), y = static_cast<float>(*b);
     return true;
@@ -61,8 +52,9 @@ bool frameCount(const std::string& s, long least, long& out) {
 }
 
 app::Expected<void, std::string> readWait(const Words& w, Command& c) {
-    const auto s = arguments(w, 1) ? number(w[1]) : std::nullopt;
-    if (!s || *s < 0 || *s > kLongestWait) return "wait SECONDS (a number of seconds from 0 to " + std::to_string(std::lround(kLongestWait)) + ", a day)";
+    const auto s = arguments(w, 1) ? app::decimal(w[1]) : std::nullopt;
+    if (!s || *s < 0 || *s > kLongestWait)
+        return "wait SECONDS (a number of seconds from 0 to " + std::to_string(std::lround(kLongestWait)) + ", a day)";
     c.op = Command::Op::Wait, c.seconds = *s;
     return {};
 }
@@ -183,7 +175,8 @@ app::Expected<std::vector<Command>, ParseError> parseScript(const std::string& t
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
-        if (line.size() > kLongestLine) return ParseError{lineNo, "a line of at most " + std::to_string(kLongestLine) + " characters"};
+        if (line.size() > kLongestLine)
+            return ParseError{lineNo, "a line of at most " + std::to_string(kLongestLine) + " characters"};
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const Words w = words(line);
         if (w.empty() || w[0][0] == '#') continue;

@@ -18,7 +18,8 @@ app::Expected<void> applyStateCommand(const Command& c, eng::Engine& engine, eng
         eng::Scene* scene = engine.runningScene();
         Reward_Video* video = nullptr;
         if (scene && !scene->children().empty()) video = dynamic_cast<Reward_Video*>(scene->children().front().get());
-        if (!video) return app::Error{"script line " + std::to_string(c.line) + ": video needs a running Reward_Video scene"};
+        if (!video)
+            return app::Error{"script line " + std::to_string(c.line) + ": video needs a running Reward_Video scene"};
         video->gameTestMethod(nullptr, &c.fields);
         return {};
     }

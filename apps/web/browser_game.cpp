@@ -50,10 +50,11 @@ constexpr int kMostStepsPerFrame = 8;
 
 // What the page sees of the game, refreshed after every animation frame.
 EM_JS(void, furbish_publish, (long frame, const char* scene, int held, int through, int refusing, int pendingReports,
-                              int drawn, int musicPaused),
+                              int drawn, int musicPaused, int saving),
       {
           const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
           s.musicPaused = !!musicPaused;
+          s.saving = !!saving;
           s.frame = frame;
           s.scene = UTF8ToString(scene);
           s.held = !!held;
@@ -117,7 +118,8 @@ private:
             fail("unknown scene \"" + options_.start + "\"");
             return;
         }
-        app_->launched(*engine_, options_.start.empty() ? nullptr : createSceneNamed(options_.start));
+        if (options_.start.empty()) app_->launched(*engine_);
+        else app_->launched(*engine_, [this] { return createSceneNamed(options_.start); });
         if (!options_.script.empty()) play(options_.script, options_.speed);
         eng::web::listenToPage({[this](bool shown) { pageShown(shown); }, [this] { backKey(); }});
         away_ = !eng::web::pageShown();
@@ -237,7 +239,7 @@ private:
         const eng::Scene* scene = engine_ ? engine_->runningScene() : nullptr;
         furbish_publish(clock_.frame(), scene ? scene->name().c_str() : "", held_ ? 1 : 0,
                         player_ && scripted_ && player_->through(clock_.frame()) ? 1 : 0, folder_->refusing() ? 1 : 0,
-                        static_cast<int>(reports_.size()), drawn ? 1 : 0, Mix_PausedMusic());
+                        static_cast<int>(reports_.size()), drawn ? 1 : 0, Mix_PausedMusic(), noteShown_ ? 0 : 1);
     }
 
     void handle(const SDL_Event& e) {
@@ -362,10 +364,9 @@ void startGame(PageOptions options) {
 }
 
 bool playScript(const std::string& text, int speed, std::string& error) {
-    sim::ParseError perr{};
-    auto commands = sim::parseScript(text, perr);
+    auto commands = sim::parseScript(text);
     if (!commands) {
-        error = "script line " + std::to_string(perr.line) + ": expected " + perr.expected;
+        error = commands.error().message();
         return false;
     }
     if (!game || !game->play(*commands, speed)) {

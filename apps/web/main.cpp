@@ -49,9 +49,8 @@ bool readOptions(web::PageOptions& out, std::string& error) {
         out.holds.push_back(s);
     }
     if (const std::string text = option("script"); !text.empty()) {
-        sim::ParseError perr{};
-        auto commands = sim::parseScript(text, perr);
-        if (!commands) return error = "script line " + std::to_string(perr.line) + ": expected " + perr.expected, false;
+        auto commands = sim::parseScript(text);
+        if (!commands) return error = commands.error().message(), false;
         out.script = std::move(*commands);
     }
     return true;

@@ -27,7 +27,10 @@
 #include "engine/frame_clock.h"
 #include "engine/settings.h"
 #include "engine/texture_cache.h"
+#include "assists/photo_folder.h"
+#include "assists/window_assists.h"
 #include "frame_stats.h"
+#include "letterbox.h"
 #include "platform_panels.h"
 #include "script_player.h"
 #include "script_timeline.h"
@@ -111,6 +114,10 @@ private:
     void drawFrame();
     void showFrame();
     void drawNotSavingNote();
+    void touchDown(eng::Vec2 p);
+    void touchMove(eng::Vec2 p);
+    void touchUp(eng::Vec2 p);
+    void makeAssists();
 
     void catchUp(Uint64& last);
     void stepFrame();
@@ -156,6 +163,8 @@ private:
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
     std::unique_ptr<window::PanelPainter> painter_;
     std::unique_ptr<ScriptPlayer> player_;
+    std::unique_ptr<WindowAssists> assists_;
+    bool panelsAdvancing_ = false;  // a panel that closes now closes by itself
 };
 
 FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
@@ -169,7 +178,7 @@ FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& scri
 bool FrontEnd::openStore() {
     using Store = eng::SettingsStore;
     const bool named = !options_.settingsPath.empty();
-    store_ = std::make_unique<Store>(named ? options_.settingsPath : Store::defaultPath("furbish"),
+    store_ = std::make_unique<Store>(named ? options_.settingsPath : Store::defaultPath(FurbishApp::engineDefinition({}).appName),
                                      Store::Setup{.place = named ? Store::Place::Named : Store::Place::Own, .sole = true});
     const auto status = store_->status();
     if (status != Store::Status::Refused && status != Store::Status::InUse) return true;
@@ -215,7 +224,10 @@ bool FrontEnd::open() {
     panels_ = std::make_unique<PlatformPanels>(
         platform_, PanelSettings{.adLoadDelay = options_.adLoadDelay, .parentalGate = options_.parentalGate, .gateSeed = seed});
     panels_->cover().covered = [this] { syncLifecycle(); };
-    panels_->cover().uncovered = [this] { syncLifecycle(); };
+    panels_->cover().uncovered = [this] {
+        if (assists_ && panelsAdvancing_) assists_->panelClosedByItself();
+        syncLifecycle();
+    };
     engine_ = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
         {textures_.get(), measurer_.get(), sound_.get(), store_.get(), &panels_->gate(), &panels_->ads()}));
     scope_ = std::make_unique<eng::EngineScope>(*engine_);
@@ -229,6 +241,12 @@ bool FrontEnd::open() {
         syncLifecycle();
     });
     player_->add(timeline_, 0);
+    player_->routeTouches([this](ScriptPlayer::Touch phase, eng::Vec2 at) {
+        if (phase == ScriptPlayer::Touch::Down) touchDown(at);
+        else if (phase == ScriptPlayer::Touch::Move) touchMove(at);
+        else touchUp(at);
+    });
+    if (options_.assists) makeAssists();
     return true;
 }
 
@@ -294,19 +312,39 @@ void FrontEnd::pace(Uint64 loopStart) const {
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
+void FrontEnd::makeAssists() {
+    AssistSettings settings{.gatePatience = ParentalGate::kPatience, .keepAspect = options_.keepAspect};
+    // Scripted runs keep no record: each begins as a first-time player.
+    if (!options_.scripted()) settings.stageRecordPath = assist::StageRecord::besideSettings(store_->path());
+    if (options_.photos) settings.photoFolder = options_.photoFolder.empty() ? defaultPhotoFolder() : options_.photoFolder;
+    assists_ = std::make_unique<WindowAssists>(renderer_.get(), *fonts_, settings);
+}
+
 void FrontEnd::drawFrame() {
+    if (options_.keepAspect) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+        SDL_RenderSetViewport(renderer_.get(), nullptr);
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        const SDL_Rect area = Letterbox{static_cast<float>(w), static_cast<float>(h)}.area();
+        SDL_RenderSetViewport(renderer_.get(), &area);
+    }
     drawer_->draw(*engine_);
+    if (assists_) assists_->drawOverGame(*engine_);
     panels_->draw(*painter_);
+    if (assists_) assists_->drawOverPanels();
     if (!store_->saving()) drawNotSavingNote();
+    if (options_.keepAspect) SDL_RenderSetViewport(renderer_.get(), nullptr);
     shownWhole_ = true;
 }
 
 // Draws and presents a frame. On the software renderer, while nothing is drawn over the game
-// (no panel now or in the last frame, no note), only what changed is copied to the window and
-// sent to the display: an idle menu costs next to nothing.
+// (no panel, assist or note now or in the last frame) and the game fills the window, only what
+// changed is copied to the window and sent to the display: an idle menu costs next to nothing.
 void FrontEnd::showFrame() {
-    const bool over = panels_->up() || !store_->saving();
-    const bool onlyChanges = drawer_->software() && !over && !overShown_ && !shownWhole_;
+    const bool over = panels_->up() || !store_->saving() || (assists_ && assists_->drawsOver());
+    const bool onlyChanges = drawer_->software() && !over && !overShown_ && !shownWhole_ && !options_.keepAspect;
     overShown_ = over;
     if (!onlyChanges) {
         drawFrame();
@@ -339,8 +377,11 @@ void FrontEnd::stepFrame() {
         done_ = true;
         return;
     }
+    panelsAdvancing_ = true;
     panels_->advance(clock_.frameSeconds());
+    panelsAdvancing_ = false;
     engine_->tick(clock_.frameSeconds());
+    if (assists_) assists_->advance(*engine_, clock_.frameSeconds(), panels_->up() || away_, panels_->gate().isUp());
     clock_.count();
     shootDue();
 }
@@ -369,9 +410,11 @@ bool FrontEnd::saveScreenshot(const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-    const bool read = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+    const bool read =
+        shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
     const auto saved = read ? savePng(shot, file) : app::Expected<void>(app::Error{SDL_GetError()});
-    if (!saved) std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), saved.error().message.c_str());
+    if (!saved)
+        std::fprintf(stderr, "furbish: cannot save screenshot %s: %s\n", file.c_str(), saved.error().message.c_str());
     if (shot) SDL_FreeSurface(shot);
     return static_cast<bool>(saved);
 }
@@ -410,14 +453,16 @@ void FrontEnd::handleWindow(const SDL_WindowEvent& e) {
 }
 
 // A scripted run follows its own background and foreground commands, not the desktop's focus.
+// With the assists the game stays paused, under its cover, until the player touches it again.
 void FrontEnd::toBackground() {
     if (options_.scripted()) return;
     away_ = true;
+    if (assists_) assists_->pause();
     syncLifecycle();
 }
 
 void FrontEnd::toForeground() {
-    if (minimized_) return;
+    if (minimized_ || (assists_ && assists_->paused())) return;
     away_ = false;
     syncLifecycle();
 }
@@ -434,14 +479,41 @@ void FrontEnd::syncLifecycle() {
 void FrontEnd::handleTouch(const SDL_Event& e) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
+    const eng::sdl::ExactFit window{static_cast<float>(w), static_cast<float>(h)};
     eng::sdl::OneTouch::Touch t{};
-    if (!touch_.read(e, eng::sdl::ExactFit{static_cast<float>(w), static_cast<float>(h)}, t)) return;
+    if (!touch_.read(e, window, t)) return;
+    // With the shape kept, the point on the window is read again into the letterboxed game.
+    if (options_.keepAspect) t.at = Letterbox{window.width, window.height}.toDesign(window.toWindow(t.at));
     using Phase = eng::sdl::OneTouch::Phase;
     switch (t.phase) {
-    case Phase::Down: panels_->touchDown(*engine_, t.at); break;
-    case Phase::Move: panels_->touchMove(*engine_, t.at); break;
-    case Phase::Up: panels_->touchUp(*engine_, t.at); break;
+    case Phase::Down: touchDown(t.at); break;
+    case Phase::Move: touchMove(t.at); break;
+    case Phase::Up: touchUp(t.at); break;
     }
+}
+
+// Every touch passes the assists first: a touch that resumes the paused game, or one just
+// after a panel closed by itself, goes no further.
+void FrontEnd::touchDown(eng::Vec2 p) {
+    const bool paused = assists_ && assists_->paused();
+    if (assists_ && !assists_->letThrough(WindowAssists::Phase::Down)) {
+        if (paused && !minimized_) {
+            away_ = false;
+            syncLifecycle();
+        }
+        return;
+    }
+    panels_->touchDown(*engine_, p);
+}
+
+void FrontEnd::touchMove(eng::Vec2 p) {
+    if (assists_ && !assists_->letThrough(WindowAssists::Phase::Move)) return;
+    panels_->touchMove(*engine_, p);
+}
+
+void FrontEnd::touchUp(eng::Vec2 p) {
+    if (assists_ && !assists_->letThrough(WindowAssists::Phase::Up)) return;
+    panels_->touchUp(*engine_, p);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@ namespace window {
 
 const char* const kUsage =
     "usage: furbish [--data DIR] [--settings FILE] [--fullscreen] [--window WxH] [--start SCENE]\n"
-    "               [--no-parental-gate] [--ad-delay SECONDS]\n"
+    "               [--no-parental-gate] [--ad-delay SECONDS] [--keep-aspect]\n"
+    "               [--no-assists] [--photos DIR | --no-photos]\n"
     "               [--script FILE] [--screenshot SECONDS FILE.png]... [--help]\n"
     "Plays Furbish in a window; the left mouse button or a finger touches, Escape or\n"
     "Backspace is the back key.\n"
@@ -19,6 +20,11 @@ const char* const kUsage =
     "                    open store links without asking a grown-up's sum first\n"
     "  --ad-delay SECONDS\n"
     "                    time a house ad takes to load after it is asked for (default 1)\n"
+    "  --keep-aspect     keep the game's shape, with bars beside or above it\n"
+    "  --no-assists      no helping hand, photo, pause cover or guard after panels\n"
+    "  --photos DIR      save the photo of each finished look in DIR\n"
+    "                    (default: the pictures folder's Furbish folder)\n"
+    "  --no-photos       take no photos\n"
     "  --script FILE     play the commands of a furbish-sim script on the frame clock\n"
     "  --screenshot SECONDS FILE.png\n"
     "                    save what the window shows at that time of the game clock\n"
@@ -46,14 +52,8 @@ using Values = std::vector<std::string>;
 
 std::vector<app::Option> windowRows(Options& out) {
     return {
-        {"--fullscreen", 0, [&out](const Values&) -> app::Expected<void> {
-             out.fullscreen = true;
-             return {};
-         }},
-        {"--no-parental-gate", 0, [&out](const Values&) -> app::Expected<void> {
-             out.parentalGate = false;
-             return {};
-         }},
+        app::flagRow("--fullscreen", out.fullscreen),
+        app::flagRow("--no-parental-gate", out.parentalGate, false),
         {"--ad-delay", 1, [&out](const Values& v) -> app::Expected<void> {
              const auto seconds = app::secondsIn(v[0], 60);
              if (!seconds) return app::Error{"--ad-delay needs a time in seconds from 0 to 60, not \"" + v[0] + "\""};
@@ -63,6 +63,14 @@ std::vector<app::Option> windowRows(Options& out) {
         {"--window", 1, [&out](const Values& v) -> app::Expected<void> {
              if (!parseSize(v[0], out.width, out.height))
                  return app::Error{"--window needs a size such as 1096x640 (64 to 16384 pixels a side)"};
+             return {};
+         }},
+        app::flagRow("--keep-aspect", out.keepAspect),
+        app::flagRow("--no-assists", out.assists, false),
+        app::flagRow("--no-photos", out.photos, false),
+        {"--photos", 1, [&out](const Values& v) -> app::Expected<void> {
+             if (v[0].empty()) return app::Error{"--photos needs a folder"};
+             out.photoFolder = v[0];
              return {};
          }},
         {"--screenshot", 2, [&out](const Values& v) -> app::Expected<void> {

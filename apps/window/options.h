@@ -21,6 +21,10 @@ struct Options : app::LaunchOptions {
     int width = 1096;
     int height = 640;
     std::vector<Screenshot> screenshots;
+    bool assists = true;      // the helping hand, the photo, the panel guard, the gate's ring, the pause cover
+    bool photos = true;
+    std::string photoFolder;  // empty: the desktop's pictures folder
+    bool keepAspect = false;  // letterbox bars in place of stretching along each axis
     // Scripted runs end by themselves and may run without a display.
     bool scripted() const { return !scriptPath.empty() || !screenshots.empty(); }
 };

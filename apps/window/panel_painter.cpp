@@ -21,10 +21,11 @@ PanelPainter::~PanelPainter() {
         if (t) SDL_DestroyTexture(t);
 }
 
+// The viewport: the whole output, or the game's area when the window keeps its shape.
 void PanelPainter::begin() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    fit_ = {static_cast<float>(w), static_cast<float>(h)};
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    fit_ = {static_cast<float>(view.w), static_cast<float>(view.h)};
 }
 
 SDL_FRect PanelPainter::toWindow(eng::Rect box) const {

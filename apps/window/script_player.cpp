@@ -28,12 +28,19 @@ app::Expected<void> ScriptPlayer::applyDue(long frame) {
     return {};
 }
 
+void ScriptPlayer::touch(Touch phase, eng::Vec2 at) {
+    if (touches_) return touches_(phase, at);
+    if (phase == Touch::Down) panels_.touchDown(engine_, at);
+    else if (phase == Touch::Move) panels_.touchMove(engine_, at);
+    else panels_.touchUp(engine_, at);
+}
+
 app::Expected<void> ScriptPlayer::apply(const sim::Command& c) {
     using Op = sim::Command::Op;
     switch (c.op) {
-    case Op::Down: panels_.touchDown(engine_, {c.x1, c.y1}); return {};
-    case Op::Move: panels_.touchMove(engine_, {c.x1, c.y1}); return {};
-    case Op::Up: panels_.touchUp(engine_, {c.x1, c.y1}); return {};
+    case Op::Down: touch(Touch::Down, {c.x1, c.y1}); return {};
+    case Op::Move: touch(Touch::Move, {c.x1, c.y1}); return {};
+    case Op::Up: touch(Touch::Up, {c.x1, c.y1}); return {};
     case Op::Back: panels_.keyUp(engine_, eng::kKeyBack); return {};
     case Op::Key: panels_.keyUp(engine_, eng::kKeyOther); return {};
     case Op::Background:

@@ -27,16 +27,22 @@ public:
     // line, when a step cannot be carried out (the rest is dropped).
     app::Expected<void> applyDue(long frame);
     bool through(long frame) const { return next_ == timeline_.steps.size() && frame >= timeline_.endFrame; }
+    // Where the script's touches go, in place of straight to the panels (the front end's
+    // assists see them first).
+    enum class Touch { Down, Move, Up };
+    void routeTouches(std::function<void(Touch, eng::Vec2)> to) { touches_ = std::move(to); }
     bool empty() const { return timeline_.steps.empty() && timeline_.endFrame == 0; }
 
 private:
     app::Expected<void> apply(const sim::Command& c);
+    void touch(Touch phase, eng::Vec2 at);
 
     PlatformPanels& panels_;
     eng::Engine& engine_;
     eng::SettingsStore& store_;
     eng::headless::EventLog& log_;
     std::function<void(bool)> away_;
+    std::function<void(Touch, eng::Vec2)> touches_;
     Timeline timeline_;
     size_t next_ = 0;
 };

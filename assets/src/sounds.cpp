@@ -284,10 +284,21 @@ void music(const std::string& path, double bpm, int key, const int (&melody)[16]
     encode(path, w, 40);
 }
 
+// The window's camera shutter for the photo of the finished look: two soft clicks, the
+// curtain opening and closing, with a short whirr between.
+void shutter(const std::string& dir) {
+    Wave w = silence(0.22);
+    noise(w, 0.0, 0.03, 1.0, 0.9, 9101, false);
+    noise(w, 0.03, 0.06, 0.25, 0.4, 9102, true);
+    noise(w, 0.1, 0.035, 0.8, 0.8, 9103, false);
+    encode(dir + "/m_camera_shutter.mp3", w, 32);
+}
+
 }  // namespace
 
 void writeSounds(const std::string& dir) {
     effects(dir);
+    shutter(dir);
     animals(dir);
     jingles(dir);
     music(dir + "/m_bg.mp3", 120, 3, {0, 4, 7, 4, 9, 7, 4, 99, 2, 5, 9, 5, 7, 99, 4, 2}, false);

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -131,6 +132,7 @@ struct Trouble {
     bool readable = true;  // the game sees the stored values while the trouble lasts
     long long coinAfter = 780;
     long long camelAfter = 50;
+    bool keptAsideAfter = false;  // a damaged file, kept aside once the folder takes it
 };
 
 bool mountTinyDisk(Place& p) {
@@ -215,13 +217,16 @@ void play(const Trouble& t) {
     const bool trouble = !t.cause.empty();
     EXPECT_EQ(first, std::to_string(t.readable ? 770 : 0) + (trouble ? " held" : " saving"));
     const std::string errors = readAll(p.errors);
-    EXPECT_EQ(lines(errors, "warning:"), trouble ? 1 : 0) << errors;
+    // One for the trouble; one more where a damaged file is kept aside once it can be.
+    EXPECT_EQ(lines(errors, "warning:"), (trouble ? 1 : 0) + (t.keptAsideAfter ? 1 : 0)) << errors;
     if (trouble) {
         bool named = false;
         for (const auto& c : t.cause) named = named || errors.find(c) != std::string::npos;
         EXPECT_TRUE(named) << errors;
     }
-    for (const auto& name : namesIn(p.folder)) EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+    const auto names = namesIn(p.folder);
+    const auto aside = std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.find(".damaged-") != std::string::npos; });
+    EXPECT_EQ(aside, t.keptAsideAfter ? 1 : 0);
     if (!t.lift && !t.liftInGame && trouble) {
         EXPECT_EQ(second, "held");
         return;
@@ -233,6 +238,22 @@ void play(const Trouble& t) {
     EXPECT_EQ(after["cat1"], 200) << "the write held in memory reaches the file";
 }
 
+// Another program holding the store, in `journal` mode, with `statements` until lifted; the
+// game can still read it or not. What it could not read, the file keeps.
+Trouble heldBy(const char* name, const char* journal, const char* statements, bool readable) {
+    Trouble t{.name = name,
+              .make = [journal, statements](Place& p) {
+                  goodStore(p.path, journal);
+                  p.holder.hold(p.path, statements);
+                  return true;
+              },
+              .lift = [](Place& p) { p.holder.release(); },
+              .cause = {"database is locked"}};
+    t.readable = readable;
+    t.coinAfter = readable ? 780 : 770;
+    return t;
+}
+
 void liftFileSizeLimit() {
     const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
     setrlimit(RLIMIT_FSIZE, &none);
@@ -241,50 +262,13 @@ void liftFileSizeLimit() {
 TEST(SettingsFaults, NothingButDamageMovesAStoreAndHeldWritesReachTheFileLater) {
     const std::vector<Trouble> cases = {
         {.name = "a good store", .make = [](Place& p) { goodStore(p.path, "WAL"); return true; }},
-        {.name = "busy: another program writing (WAL)",
-         .make = [](Place& p) {
-             goodStore(p.path, "WAL");
-             p.holder.hold(p.path, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('other', 'int', 1)");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"}},
-        {.name = "locked: another program reading (rollback journal)",
-         .make = [](Place& p) {
-             goodStore(p.path, "DELETE");
-             p.holder.hold(p.path, "BEGIN; SELECT count(*) FROM settings");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"}},
-        {.name = "locked: another program about to write (rollback journal)",
-         .make = [](Place& p) {
-             goodStore(p.path, "DELETE");
-             p.holder.hold(p.path, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('other', 'int', 1)");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"}},
-        {.name = "locked: another program holding it exclusively (rollback journal)",
-         .make = [](Place& p) {
-             goodStore(p.path, "DELETE");
-             p.holder.hold(p.path, "BEGIN EXCLUSIVE");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"},
-         .readable = false,
-         .coinAfter = 770},
-        {.name = "locked: another program in exclusive locking mode (WAL)",
-         .make = [](Place& p) {
-             goodStore(p.path, "WAL");
-             p.holder.hold(p.path, "PRAGMA locking_mode = EXCLUSIVE; BEGIN; SELECT count(*) FROM settings; COMMIT");
-             return true;
-         },
-         .lift = [](Place& p) { p.holder.release(); },
-         .cause = {"database is locked"},
-         .readable = false,
-         .coinAfter = 770},
+        heldBy("busy: another program writing (WAL)", "WAL", "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('o', 'int', 1)", true),
+        heldBy("locked: another program reading (rollback journal)", "DELETE", "BEGIN; SELECT count(*) FROM settings", true),
+        heldBy("locked: another program about to write (rollback journal)", "DELETE",
+               "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('o', 'int', 1)", true),
+        heldBy("locked: another program holding it exclusively (rollback journal)", "DELETE", "BEGIN EXCLUSIVE", false),
+        heldBy("locked: another program in exclusive locking mode (WAL)", "WAL",
+               "PRAGMA locking_mode = EXCLUSIVE; BEGIN; SELECT count(*) FROM settings; COMMIT", false),
         {.name = "a nearly full disk, then space freed",
          .make = mountTinyDisk,
          .lift = [](Place& p) { fs::remove(p.folder / "filler"); },
@@ -338,6 +322,26 @@ TEST(SettingsFaults, NothingButDamageMovesAStoreAndHeldWritesReachTheFileLater) 
          .camelAfter = 0},
     };
     for (const Trouble& t : cases) play(t);
+}
+
+// A damaged file in a folder that will not let it be renamed: it is left as it is (never
+// reported as kept), the game plays from memory, and once the folder can be written the file
+// is kept aside and what the game did is saved in a fresh store.
+TEST(SettingsFaults, ADamagedFileThatCannotBeMovedIsLeftAndKeptAsideLater) {
+    Trouble t{.name = "a damaged file in a read-only folder", .make = [](Place& p) {
+                  std::ofstream(p.path) << "coin=770\n";
+                  fs::permissions(p.folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                fs::perms::others_read | fs::perms::others_exec);
+                  return true;
+              }};
+    t.lift = [](Place& p) { fs::permissions(p.folder, fs::perms::all); };
+    t.cause = {"cannot be kept aside (Permission denied)"};
+    t.asNobody = true;
+    t.readable = false;
+    t.coinAfter = 10;
+    t.camelAfter = 0;
+    t.keptAsideAfter = true;
+    play(t);
 }
 
 // A name longer than a file name may be: no store can be there, the game plays from memory.

@@ -52,7 +52,7 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 TEST(AssetPack, HoldsExactlyTheNamedFilesPlusTheFontMap) {
     const auto named = namedFiles();
-    ASSERT_EQ(named.size(), 377u);
+    ASSERT_EQ(named.size(), 378u);
     const auto mapped = mappedFonts();
     ASSERT_TRUE(mapped.count("f_FreeSans.otf")) << "Arial must map to a font in the pack";
     std::set<std::string> present;

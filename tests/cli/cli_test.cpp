@@ -117,8 +117,10 @@ TEST(CommandLine, RunnerRefusesWhatItCannotUse) {
 }
 
 #ifdef FURBISH_WINDOW
-// Scripted runs of the window draw offscreen when no display is named.
-const std::string kWindow = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") + FURBISH_WINDOW;
+// Scripted runs of the window draw offscreen when no display is named. The default saved game
+// is one in the workspace: never the user's, and never one another run holds.
+const std::string kWindow =
+    std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy XDG_DATA_HOME=WORK/data-home ") + FURBISH_WINDOW;
 
 TEST(CommandLine, WindowRefusesWhatItCannotUse) {
     std::vector<Case> cases = sharedCases();

@@ -85,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (value != 0 && boughtKeys.insert(key).second) ledger.bought += value;
         }
     };
-    runner.launch();
+    // Every start scene is one of the game's and the store is a fresh one: launching cannot fail.
+    if (const auto launched = runner.launch(); !launched) {
+        std::fprintf(stderr, "launch failed: %s\n", launched.error().message.c_str());
+        std::abort();
+    }
     for (std::size_t i = 1; i + 2 < size && !runner.finished() && runner.time() < kMaxGameSeconds; i += 3) {
         ++gTotals.events;
         const int op = data[i] % 16;

@@ -68,7 +68,8 @@ for (const refusal of REFUSALS) {
       assert.equal(log.events.filter((e) => e.ev === "value").at(-1).value, 778, "the game goes on with its values");
 
       await page.evaluate(() => { window.furbishRefuse = ""; });
-      await waitForState(page, "(s) => !s.refusing && s.pendingReports === 0", 30000);
+      // The store writes its held values again within a second of the folder taking saves.
+      await waitForState(page, "(s) => !s.refusing && s.saving && s.pendingReports === 0", 30000);
       assert.equal(await note(page), "");
       assert.ok(coinSaved(), "the coin is reported once saved");
       const files = await page.evaluate(() => Module.FS.readdir("/saved"));

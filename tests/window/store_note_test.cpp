@@ -6,6 +6,9 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/settings.h"
@@ -35,16 +38,39 @@ Uint32 pixelAt(const std::string& png, int x, int y) {
     return p;
 }
 
+// The runner plays on the store; the window started on it meanwhile ends at once.
 TEST(WindowStore, AStoreInUseByAnotherGameEndsTheRunBeforeAnyWindow) {
     test::TempDir dir;
     const auto store = dir.file("settings.db");
     { eng::SettingsStore s(store); s.setInt("coin", 770); }
-    const eng::StoreLock first(store);
-    ASSERT_EQ(first.state(), eng::StoreLock::State::Held);
     unsetenv("DISPLAY");
-    EXPECT_EQ(window::runGame(shotAt(store, dir.file("never.png")), {}), 2);
-    EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+    {
+        test::Game runner({.settingsPath = store, .start = "Play3"});
+        EXPECT_EQ(window::runGame(shotAt(store, dir.file("never.png")), {}), 2);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+        EXPECT_EQ(runner.runner->store().getInt("coin", 0), 770);
+    }
+    const eng::StoreLock mine(store);
+    EXPECT_EQ(mine.state(), eng::StoreLock::State::Held) << "the runner's lock went with it";
     EXPECT_EQ(eng::SettingsStore(store).getInt("coin", 0), 770);
+}
+
+// A named settings path that is not a store of ours ends the run before any window, untouched.
+TEST(WindowStore, ANamedPathThatIsNotOursIsRefused) {
+    test::TempDir dir;
+    const auto folder = dir.file("folder");
+    std::filesystem::create_directory(folder);
+    const auto text = dir.file("notes.txt");
+    {
+        std::ofstream f(text);
+        f << "coin=770\n";
+    }
+    unsetenv("DISPLAY");
+    for (const auto& path : {folder, text}) EXPECT_EQ(window::runGame(shotAt(path, dir.file("never.png")), {}), 2) << path;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(std::filesystem::file_size(text), 9u);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never.png")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 2);
 }
 
 TEST(WindowStore, ProgressNotBeingSavedIsShownInACorner) {

@@ -93,8 +93,10 @@ SceneDrawer::~SceneDrawer() {
 
 const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyChanges) {
     ++frame_;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    // The viewport: the whole output, or the game's area when the front end keeps its shape.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    const int w = view.w, h = view.h;
     const bool resized = w != w_ || h != h_;
     w_ = w, h_ = h;
     fit_ = {static_cast<float>(w), static_cast<float>(h)};
@@ -266,6 +268,8 @@ void SceneDrawer::drawWithSprites(bool onlyChanges) {
         if (onlyChanges) SDL_RenderCopy(renderer_, shown_, &r, &r);
     }
     if (!onlyChanges) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
+#else
+    (void)onlyChanges;  // without the sprite drawer every frame goes through the geometry
 #endif
 }
 
