@@ -186,12 +186,10 @@ void foam(cairo_t* cr, Shape s, std::uint32_t seed) {
     cairo_restore(cr);
 }
 
-void silhouette(cairo_t* cr, Rgb c, const std::vector<Part>& parts, double outline) {
-    for (const Part& p : parts) {
-        cairo_new_path(cr);
-        p.path(cr);
-        stroke(cr, kInk, p.width > 0 ? p.width + outline : outline);
-    }
+namespace {
+
+// Every part in one colour: filled, or stroked at its width.
+void paintParts(cairo_t* cr, Rgb c, const std::vector<Part>& parts) {
     for (const Part& p : parts) {
         cairo_new_path(cr);
         p.path(cr);
@@ -203,20 +201,23 @@ void silhouette(cairo_t* cr, Rgb c, const std::vector<Part>& parts, double outli
     }
 }
 
+}  // namespace
+
+void silhouette(cairo_t* cr, Rgb c, const std::vector<Part>& parts, double outline) {
+    for (const Part& p : parts) {
+        cairo_new_path(cr);
+        p.path(cr);
+        stroke(cr, kInk, p.width > 0 ? p.width + outline : outline);
+    }
+    paintParts(cr, c, parts);
+}
+
 void within(cairo_t* cr, const std::vector<Part>& shape, const std::function<void(cairo_t*)>& content) {
     cairo_push_group(cr);
     content(cr);
     cairo_pattern_t* painted = cairo_pop_group(cr);
     cairo_push_group(cr);
-    for (const Part& p : shape) {
-        cairo_new_path(cr);
-        p.path(cr);
-        if (p.width > 0) {
-            stroke(cr, kInk, p.width);
-        } else {
-            fill(cr, kInk);
-        }
-    }
+    paintParts(cr, kInk, shape);
     cairo_pattern_t* mask = cairo_pop_group(cr);
     cairo_set_source(cr, painted);
     cairo_mask(cr, mask);

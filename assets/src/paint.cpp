@@ -213,6 +213,7 @@ namespace {
 // Scale and centre of a drawing's ink placed into a w × h picture.
 struct Fit {
     double k, cx, cy;  // picture pixel = (canvas pixel - ink centre) * k + (cx, cy)
+    bool turned = false;  // mirrored left to right
 };
 
 // Whether any ink pixel of `big`, placed by `f`, lands in one of the boxes.
@@ -224,7 +225,7 @@ bool touches(const Surface& big, const Ink& ink, const Fit& f, const std::vector
         // Every canvas pixel whose place falls into the box, one picture pixel at a time.
         for (double y = b.y; y < b.y + b.h; y += 0.5) {
             for (double x = b.x; x < b.x + b.w; x += 0.5) {
-                const int u = static_cast<int>(std::floor((x - f.cx) / f.k + mx));
+                const int u = static_cast<int>(std::floor((f.turned ? f.cx - x : x - f.cx) / f.k + mx));
                 const int v = static_cast<int>(std::floor((y - f.cy) / f.k + my));
                 if (u < ink.x0 || v < ink.y0 || u >= ink.x1 || v >= ink.y1) continue;
                 const auto* row = reinterpret_cast<const std::uint32_t*>(data + v * stride);
@@ -236,28 +237,32 @@ bool touches(const Surface& big, const Ink& ink, const Fit& f, const std::vector
 }
 
 // The largest placement of the ink inside w × h (2 pixels of room) that keeps the boxes
-// (grown by 3 pixels) clear; among equal sizes the one nearest the centre.
-Fit fitAvoiding(const Surface& big, const Ink& ink, int w, int h, const std::vector<Box>& keepClear) {
+// (grown by 3 pixels) clear; among equal sizes the one nearest the centre, unturned before
+// turned (when turning is allowed).
+Fit fitAvoiding(const Surface& big, const Ink& ink, int w, int h, const std::vector<Box>& keepClear, bool mayTurn) {
     const double iw = ink.x1 - ink.x0, ih = ink.y1 - ink.y0;
     const double full = std::min((w - 4.0) / iw, (h - 4.0) / ih);
     std::vector<Box> grown;
     for (const Box& b : keepClear) grown.push_back({b.x - 3, b.y - 3, b.w + 6, b.h + 6});
     for (double k = full; k > full * 0.3; k *= 0.98) {
         const double rx = (w - 4.0 - iw * k) / 2.0, ry = (h - 4.0 - ih * k) / 2.0;
-        Fit best{0, 0, 0};
-        double bestDist = 1e9;
-        for (int j = -12; j <= 12; ++j) {
-            for (int i = -12; i <= 12; ++i) {
-                const double dx = rx * i / 12.0, dy = ry * j / 12.0;
-                const double dist = dx * dx + dy * dy;
-                if (dist >= bestDist) continue;
-                const Fit f{k, w / 2.0 + dx, h / 2.0 + dy};
-                if (touches(big, ink, f, grown)) continue;
-                best = f;
-                bestDist = dist;
+        for (const bool turned : {false, true}) {
+            if (turned && !mayTurn) continue;
+            Fit best{0, 0, 0};
+            double bestDist = 1e9;
+            for (int j = -12; j <= 12; ++j) {
+                for (int i = -12; i <= 12; ++i) {
+                    const double dx = rx * i / 12.0, dy = ry * j / 12.0;
+                    const double dist = dx * dx + dy * dy;
+                    if (dist >= bestDist) continue;
+                    const Fit f{k, w / 2.0 + dx, h / 2.0 + dy, turned};
+                    if (touches(big, ink, f, grown)) continue;
+                    best = f;
+                    bestDist = dist;
+                }
             }
+            if (best.k > 0) return best;
         }
-        if (best.k > 0) return best;
     }
     throw std::runtime_error("a drawing cannot keep its boxes clear");
 }
@@ -265,7 +270,7 @@ Fit fitAvoiding(const Surface& big, const Ink& ink, int w, int h, const std::vec
 void paintPlaced(cairo_t* cr, const Surface& big, const Ink& ink, const Fit& f, double x, double y) {
     cairo_save(cr);
     cairo_translate(cr, x + f.cx, y + f.cy);
-    cairo_scale(cr, f.k, f.k);
+    cairo_scale(cr, f.turned ? -f.k : f.k, f.k);
     cairo_translate(cr, -(ink.x0 + ink.x1) / 2.0, -(ink.y0 + ink.y1) / 2.0);
     cairo_set_source_surface(cr, big.s, 0, 0);
     cairo_paint(cr);
@@ -282,11 +287,12 @@ void paintFitted(cairo_t* cr, double x, double y, double w, double h, const Pain
     paintPlaced(cr, big, ink, {k, w / 2.0, h / 2.0}, x, y);
 }
 
-void writeFitted(const std::string& path, int w, int h, const Painter& paint, const std::vector<Box>& keepClear) {
+void writeFitted(const std::string& path, int w, int h, const Painter& paint, const std::vector<Box>& keepClear,
+                 bool mayTurn) {
     Surface big(kBigW, kBigH);
     const Ink ink = paintWithMargin(big, paint);
     Surface out(w, h);
-    if (!ink.empty()) paintPlaced(out.cr, big, ink, fitAvoiding(big, ink, w, h, keepClear), 0, 0);
+    if (!ink.empty()) paintPlaced(out.cr, big, ink, fitAvoiding(big, ink, w, h, keepClear, mayTurn), 0, 0);
     out.save(path);
 }
 

@@ -70,8 +70,10 @@ struct Box {
 };
 
 // Draws in design space (y up) and writes the painted part scaled to fit w × h, as large as
-// it can be while none of its pixels falls into a box of `keepClear` (picture pixels).
-void writeFitted(const std::string& path, int w, int h, const Painter& paint, const std::vector<Box>& keepClear = {});
+// it can be while none of its pixels falls into a box of `keepClear` (picture pixels);
+// with `mayTurn` it may face the other way when that lets it be larger.
+void writeFitted(const std::string& path, int w, int h, const Painter& paint, const std::vector<Box>& keepClear = {},
+                 bool mayTurn = false);
 
 // Paints the design-space drawing scaled to fit the box (x, y, w, h) of the current context.
 void paintFitted(cairo_t* cr, double x, double y, double w, double h, const Painter& paint);

@@ -394,7 +394,8 @@ void home(const std::string& dir) {
 }
 
 void selection(const std::string& dir) {
-    // Each animal's touch area is its picture's box; the animals keep out of one another's.
+    // Each animal's touch area is its picture's box; the animals keep out of one another's,
+    // and one may face right where that leaves it more room.
     std::vector<Box> boxes;
     for (const Place& p : kSelection) boxes.push_back({p.x - kSelectionW / 2, p.y - kSelectionH / 2, kSelectionW, kSelectionH});
     for (int a = 1; a <= 6; ++a) {
@@ -402,7 +403,7 @@ void selection(const std::string& dir) {
         others.erase(others.begin() + (a - 1));
         writeFitted(at(dir, "s1_chr_" + std::to_string(a) + ".png"), static_cast<int>(kSelectionW),
                     static_cast<int>(kSelectionH), [=](cairo_t* cr) { paintGroomedAnimal(cr, a); },
-                    clearOf(kSelection[a - 1], kSelectionW, kSelectionH, others));
+                    clearOf(kSelection[a - 1], kSelectionW, kSelectionH, others), true);
     }
     writePicture(at(dir, "s1_board.png"), 300, 150, [](cairo_t* cr) {
         line(cr, 90, 100, 90, 148, {0.45, 0.28, 0.15}, 16);

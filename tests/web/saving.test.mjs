@@ -27,9 +27,16 @@ function refusingStorage() {
   };
 }
 
-async function play(page, script) {
+// Plays more of a script and waits until the page has run it and its "get" answers are in the
+// log (console lines reach the test after the page's state says the script is through).
+async function play(page, log, script) {
+  const answers = () => log.events.filter((e) => e.ev === "value").length;
+  const expected = answers() + (script.match(/^get /gm) || []).length;
+  const from = (await page.evaluate(() => window.furbish.state())).frame;
   assert.ok(await page.evaluate((text) => window.furbish.play(text, 1), script));
-  await waitForState(page, "(s) => s.through");
+  await waitForState(page, `(s) => s.through && s.frame > ${from + 1}`);
+  for (const until = Date.now() + 10000; answers() < expected && Date.now() < until;)
+    await new Promise((r) => setTimeout(r, 20));
 }
 
 const note = (page) => page.evaluate(() => {
@@ -64,7 +71,7 @@ for (const refusal of REFUSALS) {
       assert.match(await note(page), /grown-ups/i);
 
       // Writes made meanwhile are held in memory and read back from it.
-      await play(page, "set coin int 778\nget coin int\n");
+      await play(page, log, "set coin int 778\nget coin int\n");
       assert.equal(log.events.filter((e) => e.ev === "value").at(-1).value, 778, "the game goes on with its values");
 
       await page.evaluate(() => { window.furbishRefuse = ""; });
@@ -79,7 +86,7 @@ for (const refusal of REFUSALS) {
       log.events.length = 0;
       await page.goto(server.url + "?start=Home");
       await waitForState(page, "(s) => s.frame > 5");
-      await play(page, "get coin int\n");
+      await play(page, log, "get coin int\n");
       assert.equal(log.events.filter((e) => e.ev === "value").at(-1).value, 778, "saved across the reload");
     } finally {
       await browser.close();
