@@ -246,7 +246,7 @@ private:
         int w = 0, h = 0;
         SDL_GetWindowSize(window_.get(), &w, &h);
         eng::sdl::OneTouch::Touch t{};
-        if (!touch_.read(e, eng::sdl::ExactFit{static_cast<float>(w), static_cast<float>(h)}, t)) return;
+        if (!touch_.read(e, eng::sdl::ExactFit{static_cast<float>(w), static_cast<float>(h), engine_->designSize()}, t)) return;
         using Phase = eng::sdl::OneTouch::Phase;
         switch (t.phase) {
         case Phase::Down: panels_->touchDown(*engine_, t.at); break;

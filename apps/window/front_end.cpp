@@ -473,7 +473,7 @@ void FrontEnd::syncLifecycle() {
 void FrontEnd::handleTouch(const SDL_Event& e) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
-    const eng::sdl::ExactFit window{static_cast<float>(w), static_cast<float>(h)};
+    const eng::sdl::ExactFit window{static_cast<float>(w), static_cast<float>(h), engine_->designSize()};
     eng::sdl::OneTouch::Touch t{};
     if (!touch_.read(e, window, t)) return;
     // With the shape kept, the point on the window is read again into the letterboxed game.

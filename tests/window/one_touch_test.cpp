@@ -88,3 +88,21 @@ TEST(OneTouch, TakesTheMouseOrTheFirstFingerAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A game of another design size gets its touches in its own design space.
+TEST(OneTouch, MapsIntoTheEnginesOwnDesignSize) {
+    const eng::sdl::ExactFit view{400, 300, eng::Size{800, 600}};
+    OneTouch touch;
+    OneTouch::Touch t{};
+    ASSERT_TRUE(touch.read(mouse(SDL_MOUSEBUTTONDOWN, 100, 75), view, t));
+    EXPECT_FLOAT_EQ(t.at.x, 200);
+    EXPECT_FLOAT_EQ(t.at.y, 450);
+    ASSERT_TRUE(touch.read(mouse(SDL_MOUSEBUTTONUP, 100, 75), view, t));
+    ASSERT_TRUE(touch.read(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), view, t));
+    EXPECT_FLOAT_EQ(t.at.x, 400);
+    EXPECT_FLOAT_EQ(t.at.y, 450);
+}
+
+}  // namespace

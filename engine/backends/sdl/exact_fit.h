@@ -9,13 +9,14 @@ namespace eng::sdl {
 struct ExactFit {
     float width = kDesignSize.w;   // window (or output) size in pixels
     float height = kDesignSize.h;
+    Size design = kDesignSize;     // the game's design space (its engine's design size)
 
-    float scaleX() const { return width / kDesignSize.w; }
-    float scaleY() const { return height / kDesignSize.h; }
-    Vec2 toWindow(Vec2 design) const { return {design.x * scaleX(), (kDesignSize.h - design.y) * scaleY()}; }
+    float scaleX() const { return width / design.w; }
+    float scaleY() const { return height / design.h; }
+    Vec2 toWindow(Vec2 at) const { return {at.x * scaleX(), (design.h - at.y) * scaleY()}; }
     Vec2 toDesign(Vec2 window) const {
         if (width <= 0 || height <= 0) return {};
-        return {window.x / scaleX(), kDesignSize.h - window.y / scaleY()};
+        return {window.x / scaleX(), design.h - window.y / scaleY()};
     }
 };
 

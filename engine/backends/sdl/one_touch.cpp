@@ -9,7 +9,7 @@ bool OneTouch::read(const SDL_Event& e, const ExactFit& view, Touch& out) {
     case SDL_MOUSEMOTION: return readMouse(e, view, out);
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: return readFinger(e.tfinger, out);
+    case SDL_FINGERUP: return readFinger(e.tfinger, view.design, out);
     default: return false;
     }
 }
@@ -36,9 +36,9 @@ bool OneTouch::readMouse(const SDL_Event& e, const ExactFit& view, Touch& out) {
     return false;
 }
 
-// Finger positions are fractions of the window, so they need no window size.
-bool OneTouch::readFinger(const SDL_TouchFingerEvent& f, Touch& out) {
-    const Vec2 at{f.x * kDesignSize.w, (1.0f - f.y) * kDesignSize.h};
+// Finger positions are fractions of the window, so they need only the design size.
+bool OneTouch::readFinger(const SDL_TouchFingerEvent& f, Size design, Touch& out) {
+    const Vec2 at{f.x * design.w, (1.0f - f.y) * design.h};
     if (f.type == SDL_FINGERDOWN) {
         if (source_ != Source::None) return false;  // a second finger while one is down
         source_ = Source::Finger;

@@ -23,7 +23,7 @@ public:
 
 private:
     bool readMouse(const SDL_Event& e, const ExactFit& view, Touch& out);
-    bool readFinger(const SDL_TouchFingerEvent& f, Touch& out);
+    bool readFinger(const SDL_TouchFingerEvent& f, Size design, Touch& out);
 
     enum class Source { None, Mouse, Finger } source_ = Source::None;
     SDL_FingerID finger_ = 0;

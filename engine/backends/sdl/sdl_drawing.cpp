@@ -99,7 +99,7 @@ const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyCh
     const int w = view.w, h = view.h;
     const bool resized = w != w_ || h != h_;
     w_ = w, h_ = h;
-    fit_ = {static_cast<float>(w), static_cast<float>(h)};
+    fit_ = {static_cast<float>(w), static_cast<float>(h), engine.designSize()};
     list(engine);
     if (resized) drawnBefore_ = false;
     findChangedAreas();
@@ -158,7 +158,7 @@ void SceneDrawer::listPicture(const Node& node, const LoadedImage* image, Size s
     const float w = static_cast<float>(image->w), h = static_cast<float>(image->h);
     // Picture pixels (y down) to the node's own space (y up), then to the window (y down).
     const Affine own{size.w / w, 0, 0, -size.h / h, 0, size.h};
-    const Affine window{fit_.scaleX(), 0, 0, -fit_.scaleY(), 0, kDesignSize.h * fit_.scaleY()};
+    const Affine window{fit_.scaleX(), 0, 0, -fit_.scaleY(), 0, fit_.design.h * fit_.scaleY()};
     DrawItem item{&node, image, own.then(m).then(window), {}, tint, static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)),
                   false, colourOnly, extra};
     if (m.b == 0 && m.c == 0) {
