@@ -284,3 +284,29 @@ TEST(WindowDrawing, PicturesShownAgainAtASizeLookTheSameAsTheFirstTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowDrawing, PicturesTurnedByWholeTurnsLookAsNotTurned) {
+    // A button spun by 360° in an intro ends with sines of about 1e-16, not 0: it must still
+    // be drawn as the upright picture it looks like (edges on whole pixels), while a real turn,
+    // however small, is drawn turned.
+    struct Case {
+        float degrees;
+        bool same;
+    } cases[] = {{360, true}, {-360, true}, {720, true}, {1080, true}, {0.5f, false}, {-2, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.degrees << "°");
+        Canvas c;
+        const std::string file = gradientPng(c.dir, "soft.png", 90, 70);
+        auto* p = c.picture(c.scene(), file, {300.3f, 200.6f});
+        p->setScale(1.37f);
+        c.frame();
+        const auto upright = frameBytes(c.renderer);
+        p->setRotation(k.degrees);
+        c.frame();
+        EXPECT_EQ(frameBytes(c.renderer) == upright, k.same);
+    }
+}
+
+}  // namespace

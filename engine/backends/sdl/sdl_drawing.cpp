@@ -73,6 +73,13 @@ PixelBox reach(const Affine& m, float w, float h) {
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
+// Not turned, or turned by a whole number of half turns: a turn of 360° leaves sines of
+// about 1e-16, which move no corner of the picture by a 64th of a pixel.
+bool upright(const Affine& toWindow, float w, float h) {
+    constexpr float kLeast = 1.0f / 64;
+    return std::fabs(toWindow.c) * h < kLeast && std::fabs(toWindow.b) * w < kLeast;
+}
+
 #if ENGINE_SOFT_DRAWING
 int threadsForDrawing() { return std::min(BandPool::usableCores() - 1, kMostWorkers - 1); }
 #endif
@@ -170,7 +177,7 @@ void SceneDrawer::listPicture(const Node& node, const LoadedImage* image, Size s
     const Affine window{fit_.scaleX(), 0, 0, -fit_.scaleY(), 0, fit_.design.h * fit_.scaleY()};
     DrawItem item{&node, image, own.then(m).then(window), {}, tint, static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)),
                   false, colourOnly, extra};
-    if (m.b == 0 && m.c == 0) {
+    if (upright(item.toWindow, w, h)) {
         // Not turned: edges rounded to whole pixels, so pictures that meet leave no seam and
         // the design's edges are the window's.
         const Vec2 p0 = item.toWindow.apply({0, 0}), p1 = item.toWindow.apply({w, h});

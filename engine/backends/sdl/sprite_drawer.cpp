@@ -47,6 +47,14 @@ bool toPicture(const Affine& m, pixman_transform_t& out) {
     return true;
 }
 
+// Whether the item is copied, not blended, over every pixel of `clip` (an opaque picture
+// upright on whole pixels, fully shown and untinted), as drawItem draws it.
+bool coversAll(const DrawItem& item, PixelBox clip) {
+    return item.image && item.image->soft && item.image->opaque && item.onPixels && !item.colourOnly &&
+           item.alpha == 255 && item.tint == Color{255, 255, 255} && item.toWindow.a > 0 && item.toWindow.d > 0 &&
+           item.box.meet(clip) == clip;
+}
+
 }  // namespace
 
 SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMostWorkers - 1)) {
@@ -178,8 +186,12 @@ void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, Pixe
     const bool kept = into == Into::Kept;
     pixman_image_t* frame = kept ? band.frame : band.outside;
     const int w = clip.x1 - clip.x0, h = clip.y1 - clip.y0;
-    pixman_fill(kept ? pixels_.data() : outside_, kept ? w_ : outsideStride_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
-    for (size_t i = 0; i < items.size(); ++i)
+    // The last item copied over the whole band hides the black and every item before it.
+    size_t first = items.size();
+    while (first > 0 && !coversAll(items[first - 1], clip)) --first;
+    if (first == 0) pixman_fill(kept ? pixels_.data() : outside_, kept ? w_ : outsideStride_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
+    else --first;
+    for (size_t i = first; i < items.size(); ++i)
         if (!items[i].box.meet(clip).empty()) drawItem(band, frame, worker, i, items[i], clip);
     if (fade <= 0) return;
     band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
