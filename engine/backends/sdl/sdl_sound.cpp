@@ -20,17 +20,35 @@ Panning panning(float pan) {
             static_cast<int>(std::lround(255.0f * std::min(1.0f, 1.0f + p)))};
 }
 
-MixerSound::MixerSound(std::string dataDir) : dataDir_(std::move(dataDir)) {
+MixerSound::MixerSound(std::string dataDir, Opening opening) : dataDir_(std::move(dataDir)) {
+    if (opening == Opening::Now) {
+        problem_ = openDevice();
+        settle();
+    } else {
+        opening_ = std::thread([this] { problem_ = openDevice(); });
+    }
+}
+
+std::string MixerSound::openDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        warn(std::string("no audio device (") + SDL_GetError() + "); playing without sound");
-        return;
+        std::string why = SDL_GetError();
+        return why.empty() ? "unknown" : why;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     Mix_AllocateChannels(kChannels);
-    open_ = true;
+    return {};
+}
+
+void MixerSound::settle() {
+    if (settled_) return;
+    if (opening_.joinable()) opening_.join();
+    settled_ = true;
+    open_ = problem_.empty();
+    if (!open_) warn("no audio device (" + problem_ + "); playing without sound");
 }
 
 void MixerSound::setPaused(bool paused) {
+    settle();
     if (!open_) return;
     if (paused) {
         Mix_PauseMusic();
@@ -42,7 +60,8 @@ void MixerSound::setPaused(bool paused) {
 }
 
 MixerSound::~MixerSound() {
-    if (!open_) return;
+    if (opening_.joinable()) opening_.join();
+    if (!problem_.empty()) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -60,6 +79,7 @@ void MixerSound::warnOnce(const std::string& file, const char* why) {
 }
 
 void MixerSound::playMusic(const std::string& file, bool loop) {
+    settle();
     if (!open_) return;
     stopMusic();
     music_ = Mix_LoadMUS(path(file).c_str());
@@ -71,6 +91,7 @@ void MixerSound::playMusic(const std::string& file, bool loop) {
 }
 
 void MixerSound::stopMusic() {
+    settle();
     if (!open_) return;
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
@@ -86,6 +107,7 @@ Mix_Chunk* MixerSound::chunk(const std::string& file) {
 }
 
 void MixerSound::playEffect(const std::string& file, const EffectParams& params) {
+    settle();
     if (!open_) return;
     Mix_Chunk* c = chunk(file);
     if (!c) return;
@@ -100,6 +122,7 @@ void MixerSound::playEffect(const std::string& file, const EffectParams& params)
 }
 
 void MixerSound::stopEffects() {
+    settle();
     if (open_) Mix_HaltChannel(-1);
 }
 
