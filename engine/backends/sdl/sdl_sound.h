@@ -15,6 +15,8 @@ typedef struct _Mix_Music Mix_Music;
 
 namespace eng::sdl {
 
+struct MixerLibrary;
+
 class MixerSound : public SoundDevice {
 public:
     enum class Opening { Now, Aside };
@@ -37,7 +39,7 @@ public:
 
 private:
     // Opens the device; the problem when it cannot.
-    static std::string openDevice();
+    std::string openDevice();
     // Waits for a device opened aside, and says once if there is none.
     void settle();
     std::string path(const std::string& file) const;
@@ -46,7 +48,9 @@ private:
 
     std::string dataDir_;
     std::thread opening_;
-    std::string problem_;  // written by the opening
+    // Written by the opening: the library once the device is open, else the problem.
+    const MixerLibrary* mix_ = nullptr;
+    std::string problem_;
     bool settled_ = false;
     bool open_ = false;
     Mix_Music* music_ = nullptr;
