@@ -146,20 +146,34 @@ void Node::advanceActions(double dt) {
             sweepActions = true;
             continue;
         }
-        Action* a = slot.action.get();
-        if (!slot.started) {
-            slot.started = true;
-            a->start(*this);
+        if (slot.lane != lane::Kind::None) {
+            if (lane::endsLater(slot.state, dt)) {
+                lane::advanceWithin(slot.lane, slot.state, dt, *this);
+                continue;
+            }
+            lane::giveBack(*slot.action, slot.lane, slot.state);
+            slot.lane = lane::Kind::None;
         }
-        double left = dt;
-        if (a->step(*this, left)) {
-            actions_[i].finished = true;
-            sweepActions = true;
-        }
+        if (stepWhole(i, dt)) sweepActions = true;
         if (dying_) return;
     }
     if (sweepActions || actions_.size() > actionCount)
         std::erase_if(actions_, [this](const ActionSlot& s) { return s.finished || s.epoch != actionEpoch_; });
+}
+
+bool Node::stepWhole(size_t i, double dt) {
+    Action* a = actions_[i].action.get();
+    if (!actions_[i].started) {
+        actions_[i].started = true;
+        a->start(*this);
+    }
+    double left = dt;
+    const bool finished = a->step(*this, left);
+    // Call-backs may have added actions, moving the slots.
+    ActionSlot& slot = actions_[i];
+    slot.finished = finished;
+    if (!finished && !dying_ && slot.epoch == actionEpoch_) slot.lane = lane::borrow(*a, slot.state);
+    return finished;
 }
 
 void Node::advanceTimers(double dt) {

@@ -120,7 +120,9 @@ private:
 
     // Asks the cache for this node's actions, ahead of stepping them.
     void prefetchActions() const {
-        for (const ActionSlot& s : actions_) __builtin_prefetch(s.action.get());
+        const char* p = reinterpret_cast<const char*>(actions_.data());
+        const char* end = reinterpret_cast<const char*>(actions_.data() + actions_.size());
+        for (; p < end; p += 64) __builtin_prefetch(p);
     }
     void markDying();
     void reapDead();
@@ -129,13 +131,18 @@ private:
 
     void adopt(std::unique_ptr<Node> child, int z);
     void advanceActions(double dt);
+    // Steps action `i` itself (not its lane); true once it has finished.
+    bool stepWhole(size_t i, double dt);
     void advanceTimers(double dt);
 
+    // An action, and its running step held flat as a lane while a frame can step it alone.
     struct ActionSlot {
         ActionPtr action;
         std::uint32_t epoch;
         bool started = false;
         bool finished = false;
+        lane::Kind lane = lane::Kind::None;
+        lane::State state;
     };
     struct TimerSlot {
         std::function<void()> fn;
