@@ -173,10 +173,8 @@ void Engine::advanceChildren(Node& n, double dt) {
     const size_t count = children.size();
     for (size_t i = 0; i < count && !n.dying(); ++i) {
         // Long lists of sprites: the nodes ahead and their actions on the way into the cache.
-        if (i + 2 < count) {
-            __builtin_prefetch(children[i + 2].get());
-            children[i + 1]->prefetchActions();
-        }
+        if (i + 4 < count) __builtin_prefetch(children[i + 4].get());
+        if (i + 2 < count) children[i + 2]->prefetchActions();
         Node& c = *children[i];
         if (c.dying()) continue;
         if (c.simulates()) {

@@ -135,12 +135,11 @@ void Node::stopEverything() {
 
 void Node::setTouchHandler(std::unique_ptr<TouchHandler> h) { touch_ = std::move(h); }
 
-void Node::advanceActions(double dt) {
+void Node::advanceActionsFrom(size_t first, size_t actionCount, double dt) {
     // Entries added while this runs start next frame; the vector may grow meanwhile, so
     // slots are reached by index and the running action is held by its own pointer.
-    const size_t actionCount = actions_.size();
     bool sweepActions = false;
-    for (size_t i = 0; i < actionCount; ++i) {
+    for (size_t i = first; i < actionCount; ++i) {
         ActionSlot& slot = actions_[i];
         if (slot.epoch != actionEpoch_ || slot.finished) {
             sweepActions = true;

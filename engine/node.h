@@ -20,7 +20,8 @@ namespace detail {
 struct ActionEpoch;
 }
 
-class Node {
+// Aligned so that the fields a frame touches take two neighbouring cache lines.
+class alignas(128) Node {
 public:
     Node();
     virtual ~Node();
@@ -130,13 +131,25 @@ private:
     std::uint32_t actionEpoch() const { return actionEpoch_ + (dying_ ? 0x80000000u : 0u); }
 
     void adopt(std::unique_ptr<Node> child, int z);
-    void advanceActions(double dt);
+    // A frame inside the running steps of every action is stepped here, inline, from the
+    // lanes; anything else goes on from the first action that needs more.
+    void advanceActions(double dt) {
+        const size_t count = actions_.size();
+        ActionSlot* const slots = actions_.data();
+        for (size_t i = 0; i < count; ++i) {
+            ActionSlot& slot = slots[i];
+            if (slot.lane == lane::Kind::None || slot.epoch != actionEpoch_ || !lane::endsLater(slot.state, dt))
+                return advanceActionsFrom(i, count, dt);
+            lane::advanceWithin(slot.lane, slot.state, dt, *this);
+        }
+    }
+    void advanceActionsFrom(size_t first, size_t count, double dt);
     // Steps action `i` itself (not its lane); true once it has finished.
     bool stepWhole(size_t i, double dt);
     void advanceTimers(double dt);
 
     // An action, and its running step held flat as a lane while a frame can step it alone.
-    struct ActionSlot {
+    struct alignas(64) ActionSlot {
         ActionPtr action;
         std::uint32_t epoch;
         bool started = false;
@@ -152,21 +165,21 @@ private:
         bool finished = false;
     };
 
-    // What every frame reads and writes comes first, packed, so that stepping a node's
-    // actions touches as few cache lines as possible.
-    std::vector<std::unique_ptr<Node>> children_;
+    // What every frame reads and writes comes first, packed: the actions and what they
+    // change in the first cache line, what the walk of the tree asks in the second.
     std::vector<ActionSlot> actions_;
-    std::vector<TimerSlot> timers_;
-    std::uint32_t actionEpoch_ = 0;
-    std::uint32_t timerEpoch_ = 0;
     Vec2 position_{};
     float scale_ = 1;
     float rotation_ = 0;
+    std::uint32_t actionEpoch_ = 0;
     bool dying_ = false;
     bool hasDeadChildren_ = false;
     bool simulates_ = false;
     bool visible_ = true;
+    std::uint32_t timerEpoch_ = 0;
     Color tint_ = kWhite;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<TimerSlot> timers_;
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> drawOrder_;
