@@ -28,8 +28,11 @@ struct State {
     Vec2 a{}, b{}, c{};
 };
 
-// Whether `dt` ends inside the running step.
-inline bool endsLater(const State& s, double dt) { return dt + kTimeEpsilon < s.duration - s.elapsed; }
+// How far a frame of `dt` reaches when deciding whether a step ends inside it.
+inline double reach(double dt) { return dt + kTimeEpsilon; }
+// Whether a frame reaching `reach` ends inside the running step.
+inline bool endsBeyond(const State& s, double reach) { return reach < s.duration - s.elapsed; }
+inline bool endsLater(const State& s, double dt) { return endsBeyond(s, reach(dt)); }
 
 // A move keeps what else moved the node since its last update, so moves running together add up.
 inline Vec2 moved(Vec2 now, Vec2& start, Vec2& last, Vec2 delta, double t) {

@@ -229,6 +229,19 @@ public:
         running_ = nullptr;
     }
     Action* runningStep() override { return started_ && index_ < steps_.size() ? steps_[index_].runningStep() : nullptr; }
+    // The lane, when lent, is the running timed step's: handed straight back and out again.
+    bool stepLent(Node& n, double& dt, lane::Kind& kind, lane::State& state) override {
+        if (kind != lane::Kind::None) {
+            if (running_) running_->takeBack(state);
+            else lane::giveBack(*this, kind, state);
+        }
+        if (step(n, dt)) {
+            kind = lane::Kind::None;
+            return true;
+        }
+        kind = running_ ? running_->lend(state) : lane::borrow(*this, state);
+        return false;
+    }
     bool step(Node& n, double& dt) override {
         if (running_ && running_->endsLater(dt)) {  // inside a timed step that goes on past this frame
             running_->advanceWithin(n, dt);
@@ -355,6 +368,13 @@ lane::Kind lane::borrow(Action& action, State& out) {
 
 void lane::giveBack(Action& action, Kind kind, const State& in) {
     if (kind != Kind::None) static_cast<Timed*>(action.runningStep())->takeBack(in);
+}
+
+bool Action::stepLent(Node& target, double& dt, lane::Kind& kind, lane::State& state) {
+    lane::giveBack(*this, kind, state);
+    const bool finished = step(target, dt);
+    kind = finished ? lane::Kind::None : lane::borrow(*this, state);
+    return finished;
 }
 
 void* Action::operator new(std::size_t size) { return pool().take(size); }

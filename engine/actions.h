@@ -31,6 +31,9 @@ public:
     // The timed step under way to which this action's step passes a frame that ends inside
     // it, untouched, with nothing else to do; null when there is none.
     virtual Action* runningStep() { return nullptr; }
+    // Steps the action while the state of its running step is held in a lane (`kind` None:
+    // nothing held): hands that back, steps, then lends out the step running now, if any.
+    virtual bool stepLent(Node& target, double& dt, lane::Kind& kind, lane::State& state);
 
     // Actions come and go by the dozen with every tap and drag: their memory is kept for
     // the next ones instead of going back to the heap, so a running game allocates nothing.

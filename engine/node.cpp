@@ -145,13 +145,9 @@ void Node::advanceActionsFrom(size_t first, size_t actionCount, double dt) {
             sweepActions = true;
             continue;
         }
-        if (slot.lane != lane::Kind::None) {
-            if (lane::endsLater(slot.state, dt)) {
-                lane::advanceWithin(slot.lane, slot.state, dt, *this);
-                continue;
-            }
-            lane::giveBack(*slot.action, slot.lane, slot.state);
-            slot.lane = lane::Kind::None;
+        if (slot.lane != lane::Kind::None && lane::endsLater(slot.state, dt)) {
+            lane::advanceWithin(slot.lane, slot.state, dt, *this);
+            continue;
         }
         if (stepWhole(i, dt)) sweepActions = true;
         if (dying_) return;
@@ -161,17 +157,21 @@ void Node::advanceActionsFrom(size_t first, size_t actionCount, double dt) {
 }
 
 bool Node::stepWhole(size_t i, double dt) {
-    Action* a = actions_[i].action.get();
-    if (!actions_[i].started) {
-        actions_[i].started = true;
+    ActionSlot& before = actions_[i];
+    Action* a = before.action.get();
+    if (!before.started) {
+        before.started = true;
         a->start(*this);
     }
+    // Held outside the slot: call-backs may add actions, moving the slots.
+    lane::Kind kind = before.lane;
+    lane::State state = before.state;
     double left = dt;
-    const bool finished = a->step(*this, left);
-    // Call-backs may have added actions, moving the slots.
+    const bool finished = a->stepLent(*this, left, kind, state);
     ActionSlot& slot = actions_[i];
     slot.finished = finished;
-    if (!finished && !dying_ && slot.epoch == actionEpoch_) slot.lane = lane::borrow(*a, slot.state);
+    slot.lane = kind;
+    slot.state = state;
     return finished;
 }
 

@@ -136,9 +136,11 @@ private:
     void advanceActions(double dt) {
         const size_t count = actions_.size();
         ActionSlot* const slots = actions_.data();
+        const std::uint32_t epoch = actionEpoch_;
+        const double reach = lane::reach(dt);
         for (size_t i = 0; i < count; ++i) {
             ActionSlot& slot = slots[i];
-            if (slot.lane == lane::Kind::None || slot.epoch != actionEpoch_ || !lane::endsLater(slot.state, dt))
+            if (slot.lane == lane::Kind::None || slot.epoch != epoch || !lane::endsBeyond(slot.state, reach))
                 return advanceActionsFrom(i, count, dt);
             lane::advanceWithin(slot.lane, slot.state, dt, *this);
         }
