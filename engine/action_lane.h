@@ -34,12 +34,19 @@ inline double reach(double dt) { return dt + kTimeEpsilon; }
 inline bool endsBeyond(const State& s, double reach) { return reach < s.duration - s.elapsed; }
 inline bool endsLater(const State& s, double dt) { return endsBeyond(s, reach(dt)); }
 
-// A move keeps what else moved the node since its last update, so moves running together add up.
+// A move keeps what else moved the node since its last update, so moves running together add
+// up. Both coordinates at once, with the arithmetic of each: x and y each computed as
+// start + delta * t in double, rounded back to float.
 inline Vec2 moved(Vec2 now, Vec2& start, Vec2& last, Vec2 delta, double t) {
-    start = start + (now - last);
-    const Vec2 p{static_cast<float>(start.x + delta.x * t), static_cast<float>(start.y + delta.y * t)};
-    last = p;
-    return p;
+    using Floats = float __attribute__((vector_size(8)));
+    using Doubles = double __attribute__((vector_size(16)));
+    const auto pair = [](Vec2 v) { return Floats{v.x, v.y}; };
+    const Floats from = pair(start) + (pair(now) - pair(last));
+    const Doubles at = __builtin_convertvector(from, Doubles) + __builtin_convertvector(pair(delta), Doubles) * Doubles{t, t};
+    const Floats p = __builtin_convertvector(at, Floats);
+    start = {from[0], from[1]};
+    last = {p[0], p[1]};
+    return last;
 }
 inline float scaled(float from, float to, double t) {
     return t >= 1.0 ? to : static_cast<float>(from + (to - from) * t);
@@ -48,7 +55,7 @@ inline float turned(float from, float by, double t) { return static_cast<float>(
 
 // Puts the step at progress `t` in [0, 1] onto `n` (a node: position, scale, rotation).
 template <class N>
-void apply(Kind kind, State& s, double t, N& n) {
+[[gnu::always_inline]] inline void apply(Kind kind, State& s, double t, N& n) {
     switch (kind) {
     case Kind::Move: return n.setPosition(moved(n.position(), s.a, s.b, s.c, t));
     case Kind::Scale: return n.setScale(scaled(s.a.x, s.a.y, t));
@@ -60,9 +67,24 @@ void apply(Kind kind, State& s, double t, N& n) {
 
 // The rest of `dt` inside the running step (`endsLater(s, dt)` holds).
 template <class N>
-void advanceWithin(Kind kind, State& s, double dt, N& n) {
+[[gnu::always_inline]] inline void advanceWithin(Kind kind, State& s, double dt, N& n) {
     s.elapsed += dt;
     apply(kind, s, s.elapsed * s.perSecond, n);
+}
+
+// What is left of `dt` once the running step has ended inside it.
+inline double leftAfter(const State& s, double dt) {
+    const double rest = dt - (s.duration - s.elapsed);
+    return rest > 0 ? rest : 0.0;
+}
+
+// Ends the running step inside `dt` (`endsLater(s, dt)` does not hold), leaving in `dt`
+// what is left of it.
+template <class N>
+void finish(Kind kind, State& s, double& dt, N& n) {
+    dt = leftAfter(s, dt);
+    s.elapsed = s.duration;
+    apply(kind, s, 1.0, n);
 }
 
 // Copies out the running step of `action` if a frame inside it steps that step alone;

@@ -103,9 +103,8 @@ public:
     }
     // The step itself, callable without a virtual call by the composites.
     bool advance(Node& n, double& dt) {
-        const double remaining = state_.duration - state_.elapsed;
-        if (dt + kTimeEpsilon >= remaining) {
-            dt = std::max(0.0, dt - remaining);
+        if (!lane::endsLater(state_, dt)) {
+            dt = lane::leftAfter(state_, dt);
             state_.elapsed = state_.duration;
             apply(n, 1.0);
             return true;
@@ -229,44 +228,49 @@ public:
         running_ = nullptr;
     }
     Action* runningStep() override { return started_ && index_ < steps_.size() ? steps_[index_].runningStep() : nullptr; }
-    // The lane, when lent, is the running timed step's: handed straight back and out again.
+    // The lane, when lent, is the running timed step's. When that step ends in this frame it
+    // is finished from the lane, whose state is the step's, and the sequence goes on from it;
+    // otherwise the lane is handed back first. Then the step running now is lent out.
     bool stepLent(Node& n, double& dt, lane::Kind& kind, lane::State& state) override {
-        if (kind != lane::Kind::None) {
-            if (running_) running_->takeBack(state);
-            else lane::giveBack(*this, kind, state);
+        bool finished = false;
+        if (kind != lane::Kind::None && running_ && !lane::endsLater(state, dt)) {
+            const double before = dt;
+            lane::finish(kind, state, dt, n);
+            running_ = nullptr;
+            finished = stepFrom(n, dt, before, true);
+        } else {
+            if (kind != lane::Kind::None) {
+                if (running_) running_->takeBack(state);
+                else lane::giveBack(*this, kind, state);
+            }
+            finished = step(n, dt);
         }
-        if (step(n, dt)) {
-            kind = lane::Kind::None;
-            return true;
-        }
-        kind = running_ ? running_->lend(state) : lane::borrow(*this, state);
-        return false;
+        if (finished) kind = lane::Kind::None;
+        else kind = running_ ? running_->lend(state) : lane::borrow(*this, state);
+        return finished;
     }
     bool step(Node& n, double& dt) override {
         if (running_ && running_->endsLater(dt)) {  // inside a timed step that goes on past this frame
             running_->advanceWithin(n, dt);
             return false;
         }
-        return stepOn(n, dt);
+        return stepFrom(n, dt, dt, false);
     }
 
 private:
-    [[gnu::noinline]] bool stepOn(Node& n, double& dt) {
+    // Steps on from the current step, or, with `justFinished`, from the one after it.
+    // `before`: what was left of the frame when this round began.
+    [[gnu::noinline]] bool stepFrom(Node& n, double& dt, double before, bool justFinished) {
         const auto epoch = detail::ActionEpoch::of(n);
         if (steps_.empty() || times_ == 0) return true;
         for (;;) {
-            const double before = dt;
             while (index_ < steps_.size()) {
-                Action& s = steps_[index_];
-                Timed* timed = s.timed() ? static_cast<Timed*>(&s) : nullptr;
-                if (!started_) {
-                    started_ = true;
-                    running_ = timed;
-                    s.start(n);
+                if (justFinished) {
+                    justFinished = false;
+                } else {
+                    if (!stepCurrent(n, dt)) return false;
+                    if (calls_ && detail::ActionEpoch::of(n) != epoch) return true;  // a call-back stopped us
                 }
-                if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
-                running_ = nullptr;
-                if (calls_ && detail::ActionEpoch::of(n) != epoch) return true;  // a call-back stopped us
                 ++index_;
                 started_ = false;
             }
@@ -274,7 +278,21 @@ private:
             if (times_ >= 0 && rounds_ >= times_) return true;
             index_ = 0;
             if (times_ < 0 && dt >= before) return false;  // an endless round that takes no time: once a frame
+            before = dt;
         }
+    }
+    // Starts the current step if it has not started, and steps it; true once it has finished.
+    bool stepCurrent(Node& n, double& dt) {
+        Action& s = steps_[index_];
+        Timed* timed = s.timed() ? static_cast<Timed*>(&s) : nullptr;
+        if (!started_) {
+            started_ = true;
+            running_ = timed;
+            s.start(n);
+        }
+        if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
+        running_ = nullptr;
+        return true;
     }
 
     Timed* running_ = nullptr;  // the timed step under way, if any: first, beside the vtable

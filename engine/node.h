@@ -18,7 +18,16 @@ class Engine;
 struct TouchHandler;
 namespace detail {
 struct ActionEpoch;
-}
+// Changes to any node tree, counted so that a flat layout of a frame's steps knows when it
+// no longer holds (the engine runs on one thread). `shape`: what a walk of a tree would meet
+// differently (a child added or dying, actions or timers run or stopped, a node gone);
+// `lanes`: a node's actions holding lanes differently.
+struct TreeChanges {
+    static inline std::uint64_t shape = 0;
+    static inline std::uint64_t lanes = 0;
+    static std::uint64_t all() { return shape + lanes; }
+};
+}  // namespace detail
 
 // Aligned so that the fields a frame touches take two neighbouring cache lines.
 class alignas(128) Node {
@@ -117,6 +126,7 @@ public:
 
 private:
     friend class Engine;
+    friend class TreeStepper;
     friend struct detail::ActionEpoch;
 
     // Asks the cache for this node's actions, ahead of stepping them.
@@ -145,7 +155,8 @@ private:
             lane::advanceWithin(slot.lane, slot.state, dt, *this);
         }
     }
-    void advanceActionsFrom(size_t first, size_t count, double dt);
+    // Steps actions `first` … `count` - 1; `sweep`: an earlier one has finished.
+    void advanceActionsFrom(size_t first, size_t count, double dt, bool sweep = false);
     // Steps action `i` itself (not its lane); true once it has finished.
     bool stepWhole(size_t i, double dt);
     void advanceTimers(double dt);
@@ -188,6 +199,7 @@ private:
     mutable bool drawOrderDirty_ = false;
     std::uint32_t arrival_ = 0;
     std::uint32_t nextArrival_ = 0;
+    std::uint64_t adoptedAt_ = 0;  // the shape count when it was added to its parent
     int z_ = 0;
     Vec2 anchor_{0.5f, 0.5f};
     Size size_{};
