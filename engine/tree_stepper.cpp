@@ -40,36 +40,45 @@ void TreeStepper::advance(std::initializer_list<Node*> roots, double dt) {
     const double reach = lane::reach(dt);
     const Entry* const entries = entries_.data();
     const size_t count = entries_.size();
-    for (size_t k = 0; k < count;) {
-        const Entry& e = entries[k];
-        Node& n = *e.node;
-        if (e.kind == lane::Kind::None) {
-            stepItself(n, dt);
-            if (detail::TreeChanges::shape != passStart) return walkOnFrom(n, roots, passStart, dt);
-            ++k;
-            continue;
+    size_t k = 0;
+    for (;;) {
+        // The lanes whose steps go on past this frame, in one run without calls.
+        for (; k < count; ++k) {
+            const Entry& e = entries[k];
+            if (e.kind == lane::Kind::None) break;
+            lane::State& state = static_cast<Node::ActionSlot*>(e.slot)->state;
+            if (!lane::endsBeyond(state, reach)) break;
+            lane::advanceWithin(e.kind, state, dt, *e.node);
         }
-        Node::ActionSlot& slot = *static_cast<Node::ActionSlot*>(e.slot);
-        if (lane::endsBeyond(slot.state, reach)) {
-            lane::advanceWithin(e.kind, slot.state, dt, n);
-            ++k;
-            continue;
-        }
-        // The step ends in this frame: the action steps itself. Unless that finished it or
-        // changed anything else, the node's other lanes go on from their entries.
-        const size_t actionCount = n.actions_.size();
-        const bool finished = n.stepWhole(e.index, dt);
-        if (!finished && !n.dying_ && detail::TreeChanges::shape == passStart) {
-            ++k;
-            continue;
-        }
-        // The rest of the node's frame, as its own walk does it.
-        if (!n.dying_) n.advanceActionsFrom(e.index + 1, actionCount, dt, finished);
-        if (!n.timers_.empty() && !n.dying_) n.advanceTimers(dt);
-        if (detail::TreeChanges::shape != passStart) return walkOnFrom(n, roots, passStart, dt);
-        while (++k < count && entries[k].node == &n) {
+        if (k == count) return;
+        Node* const n = entries[k].node;
+        switch (stepEntry(entries[k], dt, passStart)) {
+        case After::NextEntry: ++k; break;
+        case After::NextNode:
+            while (++k < count && entries[k].node == n) {
+            }
+            break;
+        case After::Walk: return walkOnFrom(*n, roots, passStart, dt);
         }
     }
+}
+
+// An entry that is more than a lane going on past this frame.
+TreeStepper::After TreeStepper::stepEntry(const Entry& e, double dt, std::uint64_t passStart) {
+    Node& n = *e.node;
+    if (e.kind == lane::Kind::None) {
+        stepItself(n, dt);
+        return detail::TreeChanges::shape == passStart ? After::NextEntry : After::Walk;
+    }
+    // The step ends in this frame: the action steps itself. Unless that finished it or
+    // changed anything else, the node's other lanes go on from their entries.
+    const size_t actionCount = n.actions_.size();
+    const bool finished = n.stepWhole(e.index, dt);
+    if (!finished && !n.dying_ && detail::TreeChanges::shape == passStart) return After::NextEntry;
+    // The rest of the node's frame, as its own walk does it.
+    if (!n.dying_) n.advanceActionsFrom(e.index + 1, actionCount, dt, finished);
+    if (!n.timers_.empty() && !n.dying_) n.advanceTimers(dt);
+    return detail::TreeChanges::shape == passStart ? After::NextNode : After::Walk;
 }
 
 // Each node's steps in walking order: one entry per lane of a node that has nothing else to

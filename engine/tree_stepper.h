@@ -38,6 +38,9 @@ private:
         std::uint32_t index;
         lane::Kind kind;
     };
+    // Where the pass goes on after an entry that needed more than its lane.
+    enum class After { NextEntry, NextNode, Walk };
+    After stepEntry(const Entry& e, double dt, std::uint64_t passStart);
     void layOut(std::initializer_list<Node*> roots);
     void layOutNode(Node& n);
     void layOutChildren(Node& n);
