@@ -288,7 +288,8 @@ private:
         if (!started_) {
             started_ = true;
             running_ = timed;
-            s.start(n);
+            if (timed) timed->start(n);
+            else s.start(n);
         }
         if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
         running_ = nullptr;

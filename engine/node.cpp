@@ -112,7 +112,8 @@ Rect Node::boundingBox() const {
 void Node::run(ActionPtr action) {
     if (!action || dying_) return;
     ++detail::TreeChanges::shape;
-    actions_.push_back({std::move(action), actionEpoch_});
+    const bool callsBack = action->callsBack();
+    actions_.push_back({std::move(action), actionEpoch_, false, false, callsBack});
 }
 
 void Node::stopActions() {
@@ -169,22 +170,28 @@ void Node::advanceActionsFrom(size_t first, size_t actionCount, double dt, bool 
 }
 
 bool Node::stepWhole(size_t i, double dt) {
-    ActionSlot& before = actions_[i];
-    Action* a = before.action.get();
-    if (!before.started) {
-        before.started = true;
+    ActionSlot& slot = actions_[i];
+    Action* a = slot.action.get();
+    if (!slot.started) {
+        slot.started = true;
         a->start(*this);
     }
-    // Held outside the slot: call-backs may add actions, moving the slots.
-    lane::Kind kind = before.lane;
-    lane::State state = before.state;
+    const lane::Kind was = slot.lane;
     double left = dt;
-    const bool finished = a->stepLent(*this, left, kind, state);
-    ActionSlot& slot = actions_[i];
-    if (kind != slot.lane) ++detail::TreeChanges::lanes;
-    slot.finished = finished;
-    slot.lane = kind;
-    slot.state = state;
+    bool finished = false;
+    if (!slot.callsBack) {
+        finished = a->stepLent(*this, left, slot.lane, slot.state);
+    } else {
+        // Held outside the slot: call-backs may add actions, moving the slots.
+        lane::Kind kind = slot.lane;
+        lane::State state = slot.state;
+        finished = a->stepLent(*this, left, kind, state);
+        actions_[i].lane = kind;
+        actions_[i].state = state;
+    }
+    ActionSlot& now = actions_[i];
+    if (now.lane != was) ++detail::TreeChanges::lanes;
+    now.finished = finished;
     return finished;
 }
 

@@ -167,6 +167,7 @@ private:
         std::uint32_t epoch;
         bool started = false;
         bool finished = false;
+        bool callsBack = false;  // whether stepping it may run game code
         lane::Kind lane = lane::Kind::None;
         lane::State state;
     };
