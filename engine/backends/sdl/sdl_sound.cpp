@@ -25,9 +25,16 @@ MixerSound::MixerSound(std::string dataDir, Opening opening) : dataDir_(std::mov
     if (opening == Opening::Now) {
         problem_ = openDevice();
         settle();
-    } else {
-        opening_ = std::thread([this] { problem_ = openDevice(); });
+        return;
     }
+    // An SDL thread, which lets go of SDL's own per-thread state (its error text) when it ends.
+    const auto open = [](void* self) {
+        auto* sound = static_cast<MixerSound*>(self);
+        sound->problem_ = sound->openDevice();
+        return 0;
+    };
+    opening_ = SDL_CreateThread(open, "sound", this);
+    if (!opening_) problem_ = openDevice();
 }
 
 std::string MixerSound::openDevice() {
@@ -44,9 +51,14 @@ std::string MixerSound::openDevice() {
     return {};
 }
 
+void MixerSound::finishOpening() {
+    if (opening_) SDL_WaitThread(opening_, nullptr);
+    opening_ = nullptr;
+}
+
 void MixerSound::settle() {
     if (settled_) return;
-    if (opening_.joinable()) opening_.join();
+    finishOpening();
     settled_ = true;
     open_ = problem_.empty();
     if (!open_) warn("no audio device (" + problem_ + "); playing without sound");
@@ -65,7 +77,7 @@ void MixerSound::setPaused(bool paused) {
 }
 
 MixerSound::~MixerSound() {
-    if (opening_.joinable()) opening_.join();
+    finishOpening();
     if (!mix_) return;
     mix_->haltChannel(-1);
     mix_->haltMusic();

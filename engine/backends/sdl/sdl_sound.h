@@ -6,11 +6,11 @@
 
 #include <map>
 #include <string>
-#include <thread>
 
 #include "engine/sound.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 typedef struct _Mix_Music Mix_Music;
 
 namespace eng::sdl {
@@ -42,12 +42,13 @@ private:
     std::string openDevice();
     // Waits for a device opened aside, and says once if there is none.
     void settle();
+    void finishOpening();
     std::string path(const std::string& file) const;
     void warnOnce(const std::string& file, const char* why);
     Mix_Chunk* chunk(const std::string& file);
 
     std::string dataDir_;
-    std::thread opening_;
+    SDL_Thread* opening_ = nullptr;
     // Written by the opening: the library once the device is open, else the problem.
     const MixerLibrary* mix_ = nullptr;
     std::string problem_;
