@@ -239,7 +239,7 @@ bool FrontEnd::open() {
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, *loader_);
     fonts_ = std::make_unique<eng::sdl::FontBook>(options_.dataDir);
     measurer_ = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts_);
-    sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir, eng::sdl::MixerSound::Opening::Aside);
+    sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir, eng::sdl::MixerSound::Opening::Later);
     // Scripted runs ask the same questions every time, so their answers can be scripted.
     const std::uint32_t seed = options_.scripted() ? 1u : std::random_device{}();
     panels_ = std::make_unique<PlatformPanels>(
@@ -296,6 +296,8 @@ int FrontEnd::run() {
         const Uint64 drawStart = stats_ ? SDL_GetPerformanceCounter() : 0;
         if (!minimized_) showFrame();
         if (stats_) record(loopStart, drawStart);
+        // The first frame is up: the sound device opens meanwhile, for the first sound.
+        sound_->openAside();
         pace(loopStart);
     }
     if (stats_ && !stats_->write(*textures_)) std::fprintf(stderr, "furbish: cannot write the frame figures\n");

@@ -22,11 +22,11 @@ Panning panning(float pan) {
 }
 
 MixerSound::MixerSound(std::string dataDir, Opening opening) : dataDir_(std::move(dataDir)) {
-    if (opening == Opening::Now) {
-        problem_ = openDevice();
-        settle();
-        return;
-    }
+    if (opening == Opening::Now) settle();
+}
+
+void MixerSound::openAside() {
+    if (settled_ || opening_) return;
     // An SDL thread, which lets go of SDL's own per-thread state (its error text) when it ends.
     const auto open = [](void* self) {
         auto* sound = static_cast<MixerSound*>(self);
@@ -34,7 +34,7 @@ MixerSound::MixerSound(std::string dataDir, Opening opening) : dataDir_(std::mov
         return 0;
     };
     opening_ = SDL_CreateThread(open, "sound", this);
-    if (!opening_) problem_ = openDevice();
+    if (!opening_) settle();
 }
 
 std::string MixerSound::openDevice() {
@@ -58,7 +58,8 @@ void MixerSound::finishOpening() {
 
 void MixerSound::settle() {
     if (settled_) return;
-    finishOpening();
+    if (opening_) finishOpening();
+    else problem_ = openDevice();
     settled_ = true;
     open_ = problem_.empty();
     if (!open_) warn("no audio device (" + problem_ + "); playing without sound");

@@ -1,7 +1,8 @@
 // Music and effects through SDL_mixer. Effects are read once per file; a file that is
 // missing or unreadable plays nothing and is reported by one warning line. Without an audio
-// device the game runs silent. The device may be opened on a thread of its own while the game
-// starts (a sound server can take tens of milliseconds to answer); the first use waits for it.
+// device the game runs silent. The device may be opened later, on a thread of its own, once the
+// game is up (loading SDL_mixer and asking a sound server take milliseconds the first frame
+// should not wait for); a use before that opens it at once, a use during it waits.
 #pragma once
 
 #include <map>
@@ -19,9 +20,11 @@ struct MixerLibrary;
 
 class MixerSound : public SoundDevice {
 public:
-    enum class Opening { Now, Aside };
-    // `Aside`: SDL's other subsystems must not be started or stopped until the first use.
+    enum class Opening { Now, Later };
     explicit MixerSound(std::string dataDir, Opening opening = Opening::Now);
+    // With `Later`: begins opening the device on a thread of its own (once; nothing if it is
+    // open already). SDL's other subsystems must not be started or stopped until the first use.
+    void openAside();
     ~MixerSound() override;
     MixerSound(const MixerSound&) = delete;
     MixerSound& operator=(const MixerSound&) = delete;
