@@ -5,6 +5,13 @@
 
 #include <memory>
 
+#include <pixman.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/backends/sdl/soft_image.h"
 #include "offscreen_stack.h"
 #include "engine/backends/headless/stand_in_ads.h"
 #include "engine/picture.h"
@@ -280,6 +287,65 @@ TEST(WindowDrawing, PicturesShownAgainAtASizeLookTheSameAsTheFirstTime) {
         eng::sdl::SceneDrawer fresh(c.renderer, *c.fonts);
         fresh.draw(*c.engine);
         ASSERT_EQ(frameBytes(c.renderer), kept) << "frame " << frame;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowDrawing, PicturesTurnedByWholeTurnsLookAsNotTurned) {
+    // A button spun by 360° in an intro ends with sines of about 1e-16, not 0: it must still
+    // be drawn as the upright picture it looks like (edges on whole pixels), while a real turn,
+    // however small, is drawn turned.
+    struct Case {
+        float degrees;
+        bool same;
+    } cases[] = {{360, true}, {-360, true}, {720, true}, {1080, true}, {0.5f, false}, {-2, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.degrees << "°");
+        Canvas c;
+        const std::string file = gradientPng(c.dir, "soft.png", 90, 70);
+        auto* p = c.picture(c.scene(), file, {300.3f, 200.6f});
+        p->setScale(1.37f);
+        c.frame();
+        const auto upright = frameBytes(c.renderer);
+        p->setRotation(k.degrees);
+        c.frame();
+        EXPECT_EQ(frameBytes(c.renderer) == upright, k.same);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::uint32_t> softPixels(const eng::sdl::SoftImage& image) {
+    const auto* p = pixman_image_get_data(image.view(0));
+    return {p, p + static_cast<size_t>(image.width()) * static_cast<size_t>(image.height())};
+}
+
+TEST(WindowDrawing, PicturesWithoutAlphaReadAsTheSamePixelsAsThroughSdlsConversion) {
+    // Pictures without alpha take a short way into the sprite drawer's layout: the pixels must
+    // be those of SDL's conversion, every channel in its place, rows of padded surfaces too.
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        const int w = 7, h = 5;  // rows of 21 bytes, padded to 24
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, format);
+        ASSERT_TRUE(s);
+        ASSERT_GT(s->pitch, w * 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                SDL_FillRect(s, std::array<SDL_Rect, 1>{SDL_Rect{x, y, 1, 1}}.data(),
+                             SDL_MapRGB(s->format, static_cast<Uint8>(x * 37), static_cast<Uint8>(y * 51), static_cast<Uint8>(200 - x * y)));
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_TRUE(argb);
+        const auto quick = eng::sdl::SoftImage::from(s, false), general = eng::sdl::SoftImage::from(argb, false);
+        ASSERT_TRUE(quick && general);
+        EXPECT_EQ(softPixels(*quick), softPixels(*general));
+        EXPECT_EQ(softPixels(*quick)[static_cast<size_t>(3 * w + 2)], 0xff4a99c2u);  // (74, 153, 194), opaque
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(s);
     }
 }
 

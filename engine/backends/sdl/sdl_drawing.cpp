@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
@@ -72,6 +73,13 @@ PixelBox reach(const Affine& m, float w, float h) {
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
+// Not turned, or turned by a whole number of half turns: a turn of 360° leaves sines of
+// about 1e-16, which move no corner of the picture by a 64th of a pixel.
+bool upright(const Affine& toWindow, float w, float h) {
+    constexpr float kLeast = 1.0f / 64;
+    return std::fabs(toWindow.c) * h < kLeast && std::fabs(toWindow.b) * w < kLeast;
+}
+
 #if ENGINE_SOFT_DRAWING
 int threadsForDrawing() { return std::min(BandPool::usableCores() - 1, kMostWorkers - 1); }
 #endif
@@ -102,11 +110,19 @@ const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyCh
     fit_ = {static_cast<float>(w), static_cast<float>(h), engine.designSize()};
     list(engine);
     if (resized) drawnBefore_ = false;
+    SDL_Surface* window = sprites_ && w > 0 && h > 0 ? windowPixels(view) : nullptr;
+    if (sprites_) {
+        // Drawn straight into the window only onto the last frame there; drawn into the kept
+        // frame only when that holds the last frame.
+        const bool straight = window && onlyChanges;
+        if (straight && shownAt_ != window->pixels) drawnBefore_ = false;
+        if (!straight && keptBehind_) drawnBefore_ = false;
+    }
     findChangedAreas();
     drawnPixels_ = 0;
     for (const PixelBox& a : areas_) drawnPixels_ += a.area();
     if (w > 0 && h > 0) {
-        if (sprites_) drawWithSprites(onlyChanges);
+        if (sprites_) drawWithSprites(onlyChanges, window, view);
         else drawWithGeometry();
     }
     std::swap(items_, lastItems_);
@@ -161,7 +177,7 @@ void SceneDrawer::listPicture(const Node& node, const LoadedImage* image, Size s
     const Affine window{fit_.scaleX(), 0, 0, -fit_.scaleY(), 0, fit_.design.h * fit_.scaleY()};
     DrawItem item{&node, image, own.then(m).then(window), {}, tint, static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)),
                   false, colourOnly, extra};
-    if (m.b == 0 && m.c == 0) {
+    if (upright(item.toWindow, w, h)) {
         // Not turned: edges rounded to whole pixels, so pictures that meet leave no seam and
         // the design's edges are the window's.
         const Vec2 p0 = item.toWindow.apply({0, 0}), p1 = item.toWindow.apply({w, h});
@@ -249,17 +265,49 @@ void SceneDrawer::addArea(PixelBox box) {
 
 // --- drawing ---
 
-void SceneDrawer::drawWithSprites(bool onlyChanges) {
+// The renderer's output when it is a window's own pixels in the kept frame's layout, holding
+// the viewport: the frame is then drawn or copied there directly, not through a texture.
+SDL_Surface* SceneDrawer::windowPixels(const SDL_Rect& view) const {
+    if (SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!s || !s->pixels || s->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(s) || s->pitch % 4 != 0)
+        return nullptr;
+    if (view.x < 0 || view.y < 0 || view.x + view.w > s->w || view.y + view.h > s->h) return nullptr;
+    return s;
+}
+
+void SceneDrawer::drawWithSprites(bool onlyChanges, SDL_Surface* window, const SDL_Rect& view) {
 #if ENGINE_SOFT_DRAWING
-    if (!shown_ || sprites_->width() != w_ || sprites_->height() != h_) {
+    using Into = SpriteDrawer::Into;
+    if (sprites_->width() != w_ || sprites_->height() != h_) {
         if (shown_) SDL_DestroyTexture(shown_);
+        shown_ = nullptr;
         sprites_->resize(w_, h_);
+    }
+    sprites_->prepare(items_);
+    if (window) {
+        // What the renderer was asked to draw before this frame lands first.
+        SDL_RenderFlush(renderer_);
+        const int stride = window->pitch / 4;
+        sprites_->setOutside(static_cast<std::uint32_t*>(window->pixels) + static_cast<std::ptrdiff_t>(view.y) * stride + view.x,
+                             stride);
+        shownAt_ = window->pixels;
+        keptBehind_ = onlyChanges;
+        for (const PixelBox& a : areas_) {
+            sprites_->draw(items_, a, fade_, onlyChanges ? Into::Outside : Into::Kept);
+        }
+        if (!onlyChanges) sprites_->copyOut({0, 0, w_, h_});
+        return;
+    }
+    shownAt_ = nullptr;
+    keptBehind_ = false;
+    if (!shown_) {
         // The window surface's own layout: showing the frame is a plain copy.
         shown_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
         if (!shown_) return;
         SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
     }
-    sprites_->prepare(items_);
     for (const PixelBox& a : areas_) {
         sprites_->draw(items_, a, fade_);
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
@@ -269,7 +317,7 @@ void SceneDrawer::drawWithSprites(bool onlyChanges) {
     }
     if (!onlyChanges) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
 #else
-    (void)onlyChanges;  // without the sprite drawer every frame goes through the geometry
+    (void)onlyChanges, (void)window, (void)view;  // without the sprite drawer every frame goes through the geometry
 #endif
 }
 

@@ -9,8 +9,10 @@
 // separately.
 //
 // A frame is first listed (one item per picture, text and particle), then drawn: on SDL's
-// software renderer by the sprite drawer on the CPU's cores, uploaded as one texture;
-// otherwise through the renderer's geometry, one call per run of items sharing a texture.
+// software renderer by the sprite drawer on the CPU's cores, into a kept frame copied once
+// into the window's own pixels, or, while the window holds the last frame untouched, straight
+// into them (through a texture where the output is not a window's pixels); otherwise through
+// the renderer's geometry, one call per run of items sharing a texture.
 // With the kept frame on, only the areas where this frame's list differs from the last one
 // are drawn again; a fade, the frame after it, a new size or a change of layout draws all.
 #pragma once
@@ -77,7 +79,8 @@ private:
     void listParticles(const Emitter& emitter, const Affine& m);
     void findChangedAreas();
     void addArea(PixelBox box);
-    void drawWithSprites(bool onlyChanges);
+    SDL_Surface* windowPixels(const SDL_Rect& view) const;
+    void drawWithSprites(bool onlyChanges, SDL_Surface* window, const SDL_Rect& view);
     void drawWithGeometry();
     void drawRuns(PixelBox area);
     const LoadedImage* labelImage(const TextLabel& label);
@@ -101,9 +104,14 @@ private:
     bool drawnBefore_ = false;
     std::vector<PixelBox> areas_;
 
-    // The software path: the frame drawn on the CPU and the texture it is shown through.
+    // The software path: the frame drawn on the CPU and the texture it is shown through where
+    // the output is not a window's pixels. While frames are drawn straight into the window's
+    // pixels, the kept frame falls behind: `shownAt_` is where the last frame went, and with
+    // `keptBehind_` only there is it whole.
     std::unique_ptr<SpriteDrawer> sprites_;
     SDL_Texture* shown_ = nullptr;
+    const void* shownAt_ = nullptr;
+    bool keptBehind_ = false;
     // The geometry path: the kept frame as a target texture, and one run's vertices.
     SDL_Texture* canvas_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

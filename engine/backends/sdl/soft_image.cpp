@@ -1,25 +1,47 @@
 #include "soft_image.h"
 
 #include <atomic>
+#include <cstddef>
 
 namespace eng::sdl {
 
 namespace {
+
 std::atomic<std::uint64_t> gSerials{0};
+
+// Pictures without alpha (photographs, backgrounds) are premultiplied as they are: their bytes
+// are only moved into place, many times faster than SDL's general conversion.
+bool copyOpaque(const SDL_Surface* surface, std::uint32_t* out) {
+    const Uint32 format = surface->format->format;
+    if ((format != SDL_PIXELFORMAT_RGB24 && format != SDL_PIXELFORMAT_BGR24) || SDL_MUSTLOCK(surface)) return false;
+    // The red byte comes first in RGB24, last in BGR24.
+    const int r = format == SDL_PIXELFORMAT_RGB24 ? 0 : 2, b = 2 - r;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x, p += 3)
+            *out++ = 0xff000000u | std::uint32_t{p[r]} << 16 | std::uint32_t{p[1]} << 8 | p[b];
+    }
+    return true;
+}
+
+bool premultiply(SDL_Surface* surface, std::uint32_t* out) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    const int ok = SDL_PremultiplyAlpha(argb->w, argb->h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
+                                        SDL_PIXELFORMAT_ARGB8888, out, argb->w * 4);
+    SDL_FreeSurface(argb);
+    return ok == 0;
+}
+
 }  // namespace
 
 SoftImage::SoftImage() : serial_(++gSerials) {}
 
 std::unique_ptr<SoftImage> SoftImage::from(SDL_Surface* surface, bool nearest) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return nullptr;
     std::unique_ptr<SoftImage> image(new SoftImage);
-    const int w = argb->w, h = argb->h;
+    const int w = surface->w, h = surface->h;
     image->pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const int ok = SDL_PremultiplyAlpha(w, h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
-                                        SDL_PIXELFORMAT_ARGB8888, image->pixels_.data(), w * 4);
-    SDL_FreeSurface(argb);
-    if (ok != 0) return nullptr;
+    if (!copyOpaque(surface, image->pixels_.data()) && !premultiply(surface, image->pixels_.data())) return nullptr;
     image->w_ = w, image->h_ = h;
     return image->makeViews(nearest) ? std::move(image) : nullptr;
 }

@@ -1,6 +1,7 @@
 #include "sprite_drawer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "loaded_image.h"
 
@@ -46,6 +47,14 @@ bool toPicture(const Affine& m, pixman_transform_t& out) {
     return true;
 }
 
+// Whether the item is copied, not blended, over every pixel of `clip` (an opaque picture
+// upright on whole pixels, fully shown and untinted), as drawItem draws it.
+bool coversAll(const DrawItem& item, PixelBox clip) {
+    return item.image && item.image->soft && item.image->opaque && item.onPixels && !item.colourOnly &&
+           item.alpha == 255 && item.tint == Color{255, 255, 255} && item.toWindow.a > 0 && item.toWindow.d > 0 &&
+           item.box.meet(clip) == clip;
+}
+
 }  // namespace
 
 SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMostWorkers - 1)) {
@@ -59,6 +68,7 @@ SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMostWork
 
 SpriteDrawer::~SpriteDrawer() {
     releaseFrames();
+    releaseOutside();
     for (Band& b : bands_)
         for (pixman_image_t* i : {b.colour, b.alpha, b.channels}) pixman_image_unref(i);
 }
@@ -70,9 +80,35 @@ void SpriteDrawer::releaseFrames() {
     }
 }
 
+void SpriteDrawer::releaseOutside() {
+    for (Band& b : bands_) {
+        if (b.outside) pixman_image_unref(b.outside);
+        b.outside = nullptr;
+    }
+    outside_ = nullptr, outsideStride_ = 0;
+}
+
+void SpriteDrawer::setOutside(std::uint32_t* pixels, int stride) {
+    if (pixels == outside_ && stride == outsideStride_) return;
+    releaseOutside();
+    if (!pixels || w_ <= 0 || h_ <= 0 || stride < w_) return;
+    outside_ = pixels, outsideStride_ = stride;
+    for (Band& b : bands_) b.outside = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels, stride * 4);
+}
+
+void SpriteDrawer::copyOut(PixelBox area) {
+    area = area.meet({0, 0, w_, h_});
+    if (!outside_ || area.empty()) return;
+    const size_t row = static_cast<size_t>(area.x1 - area.x0) * 4;
+    for (int y = area.y0; y < area.y1; ++y)
+        std::memcpy(outside_ + static_cast<size_t>(y) * static_cast<size_t>(outsideStride_) + area.x0,
+                    pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(w_) + area.x0, row);
+}
+
 void SpriteDrawer::resize(int w, int h) {
     if (w == w_ && h == h_) return;
     releaseFrames();
+    releaseOutside();
     w_ = std::max(w, 0), h_ = std::max(h, 0);
     pixels_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), 0);
     for (Band& b : bands_) b.frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels_.data(), w_ * 4);
@@ -125,16 +161,16 @@ const SoftImage* SpriteDrawer::stretchedCopy(const SoftImage& from, int w, int h
     return stretched_.back().image.get();
 }
 
-void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade) {
+void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade, Into into) {
     area = area.meet({0, 0, w_, h_});
-    if (area.empty()) return;
+    if (area.empty() || (into == Into::Outside && !outside_)) return;
     const int rows = area.y1 - area.y0;
     const long bySize = area.area() / kLeastBandPixels;
     // Several bands for each thread: whoever is free takes the next, so one thread the
     // machine runs late holds up little of the frame.
     const int pieces = std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1,
                                   pool_.threads() == 0 ? 1 : kBandsPerThread * (pool_.threads() + 1));
-    Job job{this, &items, area, fade, pieces};
+    Job job{this, &items, area, fade, pieces, into};
     pool_.run(pieces, &SpriteDrawer::drawPiece, &job);
 }
 
@@ -142,21 +178,28 @@ void SpriteDrawer::drawPiece(void* context, int piece, int worker) {
     const Job& job = *static_cast<const Job*>(context);
     const int rows = job.area.y1 - job.area.y0;
     const int y0 = job.area.y0 + rows * piece / job.pieces, y1 = job.area.y0 + rows * (piece + 1) / job.pieces;
-    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade);
+    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade, job.into);
 }
 
-void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade) {
+void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, Into into) {
     Band& band = bands_[static_cast<size_t>(worker)];
+    const bool kept = into == Into::Kept;
+    pixman_image_t* frame = kept ? band.frame : band.outside;
     const int w = clip.x1 - clip.x0, h = clip.y1 - clip.y0;
-    pixman_fill(pixels_.data(), w_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (!items[i].box.meet(clip).empty()) drawItem(band, worker, i, items[i], clip);
+    // The last item copied over the whole band hides the black and every item before it.
+    size_t first = items.size();
+    while (first > 0 && !coversAll(items[first - 1], clip)) --first;
+    if (first == 0) pixman_fill(kept ? pixels_.data() : outside_, kept ? w_ : outsideStride_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
+    else --first;
+    for (size_t i = first; i < items.size(); ++i)
+        if (!items[i].box.meet(clip).empty()) drawItem(band, frame, worker, i, items[i], clip);
     if (fade <= 0) return;
     band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
-    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
+    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
 }
 
-void SpriteDrawer::drawItem(Band& band, int worker, size_t at, const DrawItem& item, PixelBox clip) {
+void SpriteDrawer::drawItem(Band& band, pixman_image_t* frame, int worker, size_t at, const DrawItem& item,
+                            PixelBox clip) {
     if (!item.image || !item.image->soft) return;
     const SoftImage& soft = *item.image->soft;
     const SoftImage* copy = at < copies_.size() ? copies_[at] : nullptr;
@@ -184,7 +227,7 @@ void SpriteDrawer::drawItem(Band& band, int worker, size_t at, const DrawItem& i
     const auto composite = [&](pixman_op_t op, pixman_image_t* src, pixman_image_t* mask) {
         // The picture is the source, or the mask under a colour.
         const bool pictureIsMask = mask == picture;
-        pixman_image_composite32(op, src, mask, band.frame, pictureIsMask ? 0 : sx, pictureIsMask ? 0 : sy,
+        pixman_image_composite32(op, src, mask, frame, pictureIsMask ? 0 : sx, pictureIsMask ? 0 : sy,
                                  pictureIsMask ? sx : 0, pictureIsMask ? sy : 0, x, y, w, h);
     };
     band.alphaPixel = item.alpha;
