@@ -91,7 +91,7 @@ SceneDrawer::~SceneDrawer() {
     if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
-const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyChanges) {
+const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyChanges, const OverPaint* over) {
     ++frame_;
     // The viewport: the whole output, or the game's area when the front end keeps its shape.
     SDL_Rect view{};
@@ -101,6 +101,8 @@ const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyCh
     w_ = w, h_ = h;
     fit_ = {static_cast<float>(w), static_cast<float>(h), engine.designSize()};
     list(engine);
+    firstOver_ = items_.size();
+    if (over) listOver(*over);
     if (resized) drawnBefore_ = false;
     findChangedAreas();
     drawnPixels_ = 0;
@@ -110,7 +112,7 @@ const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyCh
         else drawWithGeometry();
     }
     std::swap(items_, lastItems_);
-    lastFade_ = fade_, lastFading_ = fading_;
+    lastFade_ = fade_, lastFading_ = fading_, lastFirstOver_ = firstOver_;
     drawnBefore_ = true;
     forgetUnusedLabels();
     if (!sprites_ || !onlyChanges) areas_.assign(1, PixelBox{0, 0, w_, h_});
@@ -200,14 +202,37 @@ void SceneDrawer::listParticles(const Emitter& emitter, const Affine& m) {
     }
 }
 
+// The paint over the game, each entry an item of its own place. A box that hides the whole
+// frame leaves out everything before it.
+void SceneDrawer::listOver(const OverPaint& over) {
+    const auto& entries = over.entries();
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const OverPaint::Entry& e = entries[k];
+        if (e.box.empty() || (e.image && (e.image->w <= 0 || e.image->h <= 0))) continue;
+        DrawItem item{&overPlaces_[std::min(k, overPlaces_.size() - 1)], e.image, {}, e.box, e.colour, e.alpha, true, false,
+                      e.serial, !e.image};
+        if (e.image) {
+            const float w = static_cast<float>(e.box.x1 - e.box.x0), h = static_cast<float>(e.box.y1 - e.box.y0);
+            item.toWindow = {w / static_cast<float>(e.image->w), 0, 0, h / static_cast<float>(e.image->h),
+                             static_cast<float>(e.box.x0), static_cast<float>(e.box.y0)};
+        }
+        const bool hidesAll = item.solid && e.alpha == 255 && e.box.x0 <= 0 && e.box.y0 <= 0 && e.box.x1 >= w_ && e.box.y1 >= h_;
+        if (hidesAll) items_.clear(), firstOver_ = 0;
+        items_.push_back(item);
+    }
+}
+
 // --- what changed ---
 
 // This frame's list against the last one, a node's items at a time (an emitter's particles
 // come and go): a node that looks otherwise is drawn again where it was and where it is.
-// A fade darkens the whole frame, and the frame after it has none: both are drawn whole.
+// A fade darkens the whole game, and the frame after it has none: both are drawn whole,
+// unless a box painted over it all hides the game in both.
 void SceneDrawer::findChangedAreas() {
     areas_.clear();
-    bool all = !incremental_ || !drawnBefore_ || fade_ > 0 || fading_ || lastFade_ > 0 || lastFading_;
+    const bool fadeShown = firstOver_ > 0 && (fade_ > 0 || fading_);
+    const bool lastFadeShown = lastFirstOver_ > 0 && (lastFade_ > 0 || lastFading_);
+    bool all = !incremental_ || !drawnBefore_ || fadeShown || lastFadeShown;
     const size_t n = items_.size(), m = lastItems_.size();
     for (size_t i = 0, j = 0; !all && (i < n || j < m);) {
         if (i >= n || j >= m || items_[i].who != lastItems_[j].who) {
@@ -261,7 +286,7 @@ void SceneDrawer::drawWithSprites(bool onlyChanges) {
     }
     sprites_->prepare(items_);
     for (const PixelBox& a : areas_) {
-        sprites_->draw(items_, a, fade_);
+        sprites_->draw(items_, a, fade_, firstOver_);
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
         SDL_UpdateTexture(shown_, &r, sprites_->pixels() + static_cast<size_t>(a.y0) * static_cast<size_t>(w_) + a.x0,
                           sprites_->pitch());
@@ -302,9 +327,20 @@ void SceneDrawer::drawWithGeometry() {
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
 }
 
-// The items that reach `area`, one geometry call per run of them sharing a texture, then the
-// fade's black.
+// The game's items that reach `area`, then the fade's black, then what is painted over them.
 void SceneDrawer::drawRuns(PixelBox area) {
+    drawRun(area, 0, firstOver_);
+    if (fade_ > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(fade_));
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    drawRun(area, firstOver_, items_.size());
+}
+
+// Items [first, end) that reach `area`: one geometry call per run of them sharing a texture,
+// filled boxes on their own.
+void SceneDrawer::drawRun(PixelBox area, size_t first, size_t end) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_Texture* run = nullptr;
     const auto flush = [&] {
@@ -313,8 +349,19 @@ void SceneDrawer::drawRuns(PixelBox area) {
                                static_cast<int>(indices_.size()));
         vertices_.clear(), indices_.clear();
     };
-    for (const DrawItem& item : items_) {
-        if (item.box.meet(area).empty() || !item.image || !item.image->texture) continue;
+    for (size_t i = first; i < end; ++i) {
+        const DrawItem& item = items_[i];
+        if (item.box.meet(area).empty()) continue;
+        if (item.solid) {
+            flush();
+            run = nullptr;
+            const SDL_Rect r{item.box.x0, item.box.y0, item.box.x1 - item.box.x0, item.box.y1 - item.box.y0};
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, item.tint.r, item.tint.g, item.tint.b, item.alpha);
+            SDL_RenderFillRect(renderer_, &r);
+            continue;
+        }
+        if (!item.image || !item.image->texture) continue;
         SDL_Texture* texture = item.image->texture;
         if (texture != run) {
             flush();
@@ -334,11 +381,6 @@ void SceneDrawer::drawRuns(PixelBox area) {
         for (int k : kQuad) indices_.push_back(first + k);
     }
     flush();
-    if (fade_ > 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(fade_));
-        SDL_RenderFillRect(renderer_, nullptr);
-    }
 }
 
 // --- labels ---

@@ -125,7 +125,7 @@ const SoftImage* SpriteDrawer::stretchedCopy(const SoftImage& from, int w, int h
     return stretched_.back().image.get();
 }
 
-void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade) {
+void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver) {
     area = area.meet({0, 0, w_, h_});
     if (area.empty()) return;
     const int rows = area.y1 - area.y0;
@@ -134,7 +134,7 @@ void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int f
     // machine runs late holds up little of the frame.
     const int pieces = std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1,
                                   pool_.threads() == 0 ? 1 : kBandsPerThread * (pool_.threads() + 1));
-    Job job{this, &items, area, fade, pieces};
+    Job job{this, &items, area, fade, std::min(firstOver, items.size()), pieces};
     pool_.run(pieces, &SpriteDrawer::drawPiece, &job);
 }
 
@@ -142,21 +142,39 @@ void SpriteDrawer::drawPiece(void* context, int piece, int worker) {
     const Job& job = *static_cast<const Job*>(context);
     const int rows = job.area.y1 - job.area.y0;
     const int y0 = job.area.y0 + rows * piece / job.pieces, y1 = job.area.y0 + rows * (piece + 1) / job.pieces;
-    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade);
+    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade, job.firstOver);
 }
 
-void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade) {
+void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, size_t firstOver) {
     Band& band = bands_[static_cast<size_t>(worker)];
     const int w = clip.x1 - clip.x0, h = clip.y1 - clip.y0;
     pixman_fill(pixels_.data(), w_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (!items[i].box.meet(clip).empty()) drawItem(band, worker, i, items[i], clip);
-    if (fade <= 0) return;
-    band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
-    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
+    const auto drawFrom = [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i)
+            if (!items[i].box.meet(clip).empty()) drawItem(band, worker, i, items[i], clip);
+    };
+    drawFrom(0, firstOver);
+    if (fade > 0) {
+        band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
+        pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
+    }
+    drawFrom(firstOver, items.size());
+}
+
+// A box filled with a colour: set when it hides what lies below, else blended over it.
+void SpriteDrawer::drawSolid(Band& band, const DrawItem& item, PixelBox clip) {
+    const PixelBox r = item.box.meet(clip);
+    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
+    if (item.alpha == 255) {
+        pixman_fill(pixels_.data(), w_, 32, r.x0, r.y0, w, h, premultiplied(item.tint, 255));
+        return;
+    }
+    band.colourPixel = premultiplied(item.tint, item.alpha);
+    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, r.x0, r.y0, w, h);
 }
 
 void SpriteDrawer::drawItem(Band& band, int worker, size_t at, const DrawItem& item, PixelBox clip) {
+    if (item.solid) return drawSolid(band, item, clip);
     if (!item.image || !item.image->soft) return;
     const SoftImage& soft = *item.image->soft;
     const SoftImage* copy = at < copies_.size() ? copies_[at] : nullptr;

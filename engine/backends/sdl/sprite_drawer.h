@@ -35,9 +35,10 @@ public:
     // a size they were shown at in an earlier frame, a copy made at that size, so that they are
     // copied rather than sampled again (the same pixels either way).
     void prepare(const std::vector<DrawItem>& items);
-    // Clears `area` to black and draws into it, in order, every item that reaches it, then
-    // darkens it by `fade` (0–255).
-    void draw(const std::vector<DrawItem>& items, PixelBox area, int fade);
+    // Clears `area` to black and draws into it, in order, every item before `firstOver` that
+    // reaches it, darkens it by `fade` (0–255), then draws the items from `firstOver` on (what
+    // is painted over the game, never darkened).
+    void draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver);
     // The frame: rows of `width()` pixels 0x00RRGGBB (the high byte is unused).
     const std::uint32_t* pixels() const { return pixels_.data(); }
     int pitch() const { return w_ * 4; }
@@ -57,6 +58,7 @@ private:
         const std::vector<DrawItem>* items;
         PixelBox area;
         int fade;
+        size_t firstOver;
         int pieces;
     };
     // A picture stretched to a whole-pixel size, kept while it is shown at that size.
@@ -72,7 +74,8 @@ private:
         long frame = -1;
     };
     static void drawPiece(void* job, int piece, int worker);
-    void drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade);
+    void drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, size_t firstOver);
+    void drawSolid(Band& band, const DrawItem& item, PixelBox clip);
     void drawItem(Band& band, int worker, size_t item, const DrawItem& what, PixelBox clip);
     const SoftImage* stretchedCopy(const SoftImage& from, int w, int h);
     void releaseFrames();
