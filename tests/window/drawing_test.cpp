@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "offscreen_stack.h"
 #include "engine/backends/headless/stand_in_ads.h"
+#include "engine/backends/sdl/soft_image.h"
 #include "engine/picture.h"
 #include "engine/text_label.h"
 #include "test_support.h"
@@ -284,3 +286,52 @@ TEST(WindowDrawing, PicturesShownAgainAtASizeLookTheSameAsTheFirstTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every colour under every alpha, in `format` (a colour key keeps one colour out, when asked).
+SDL_Surface* allColoursUnderAllAlphas(Uint32 format, bool keyed) {
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            static_cast<SDL_Color*>(rgba->pixels)[a * rgba->pitch / 4 + c] = {static_cast<Uint8>(c), static_cast<Uint8>(255 - c),
+                                                                              static_cast<Uint8>(c ^ 0x5a), static_cast<Uint8>(a)};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(rgba, format, 0);
+    SDL_FreeSurface(rgba);
+    if (s && keyed) SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGB(s->format, 10, 245, 10 ^ 0x5a));
+    return s;
+}
+
+}  // namespace
+
+// Pictures are premultiplied at load straight from the layouts they are decoded in: the same
+// pixels as SDL's conversion followed by its premultiplying, for every layout.
+TEST(WindowDrawing, PicturesArePremultipliedExactlyAsSdlWouldInEveryLayout) {
+    struct Case {
+        const char* name;
+        Uint32 format;
+        bool keyed;
+    } cases[] = {{"RGBA bytes", SDL_PIXELFORMAT_RGBA32, false},
+                 {"ARGB words", SDL_PIXELFORMAT_ARGB8888, false},
+                 {"RGB bytes", SDL_PIXELFORMAT_RGB24, false},
+                 {"RGB bytes with a colour key", SDL_PIXELFORMAT_RGB24, true},
+                 {"BGR bytes", SDL_PIXELFORMAT_BGR24, false},
+                 {"ABGR words", SDL_PIXELFORMAT_ABGR8888, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SDL_Surface* s = allColoursUnderAllAlphas(k.format, k.keyed);
+        ASSERT_TRUE(s) << SDL_GetError();
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        std::vector<Uint32> want(256 * 256);
+        ASSERT_EQ(SDL_PremultiplyAlpha(256, 256, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
+                                       SDL_PIXELFORMAT_ARGB8888, want.data(), 256 * 4), 0);
+        SDL_FreeSurface(argb);
+        const auto image = eng::sdl::SoftImage::from(s, false);
+        SDL_FreeSurface(s);
+        ASSERT_TRUE(image);
+        const auto* got = reinterpret_cast<const Uint32*>(pixman_image_get_data(image->view(0)));
+        long off = 0;
+        for (size_t i = 0; i < want.size(); ++i) off += got[i] != want[i];
+        EXPECT_EQ(off, 0);
+    }
+}
