@@ -8,7 +8,9 @@
 
 #include "offscreen_stack.h"
 #include "engine/backends/headless/stand_in_ads.h"
+#include "engine/backends/sdl/loaded_image.h"
 #include "engine/backends/sdl/soft_image.h"
+#include "engine/backends/sdl/sprite_drawer.h"
 #include "engine/picture.h"
 #include "engine/text_label.h"
 #include "test_support.h"
@@ -332,6 +334,35 @@ TEST(WindowDrawing, PicturesArePremultipliedExactlyAsSdlWouldInEveryLayout) {
         const auto* got = reinterpret_cast<const Uint32*>(pixman_image_get_data(image->view(0)));
         long off = 0;
         for (size_t i = 0; i < want.size(); ++i) off += got[i] != want[i];
+        EXPECT_EQ(off, 0);
+    }
+}
+
+// A fade put on the kept frame on its way out gives the pixels the fade's black drawn over the
+// frame gives, at every darkness.
+TEST(WindowDrawing, DarkeningTheKeptFrameEqualsDrawingTheFadeIntoIt) {
+    SDL_Surface* s = allColoursUnderAllAlphas(SDL_PIXELFORMAT_RGBA32, false);
+    ASSERT_TRUE(s);
+    eng::sdl::LoadedImage picture;
+    picture.w = s->w, picture.h = s->h;
+    picture.soft = eng::sdl::SoftImage::from(s, false);
+    SDL_FreeSurface(s);
+    ASSERT_TRUE(picture.soft);
+    // The picture over the left of the frame, stretched; a tinted copy, turned, on the right.
+    const std::vector<eng::sdl::DrawItem> items = {
+        {&picture, &picture, {2, 0, 0, 2.5f, 0, 0}, {0, 0, 512, 640}, eng::kWhite, 255, true},
+        {&items, &picture, {1.2f, 0.9f, -0.9f, 1.2f, 800, 20}, {300, 0, 1096, 640}, {200, 120, 40}, 200, false},
+    };
+    eng::sdl::SpriteDrawer drawer(3), reference(0);
+    drawer.resize(1096, 640), reference.resize(1096, 640);
+    drawer.prepare(items), reference.prepare(items);
+    drawer.draw(items, {0, 0, 1096, 640}, 0, items.size());
+    for (int fade : {1, 60, 128, 200, 254, 255}) {
+        SCOPED_TRACE(fade);
+        reference.draw(items, {0, 0, 1096, 640}, fade, items.size());
+        const Uint32* dark = drawer.darkened(fade);
+        long off = 0;
+        for (size_t i = 0; i < 1096u * 640u; ++i) off += (dark[i] & 0xffffff) != (reference.pixels()[i] & 0xffffff);
         EXPECT_EQ(off, 0);
     }
 }

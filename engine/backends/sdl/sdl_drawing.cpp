@@ -226,13 +226,17 @@ void SceneDrawer::listOver(const OverPaint& over) {
 
 // This frame's list against the last one, a node's items at a time (an emitter's particles
 // come and go): a node that looks otherwise is drawn again where it was and where it is.
-// A fade darkens the whole game, and the frame after it has none: both are drawn whole,
-// unless a box painted over it all hides the game in both.
+// A fade darkens the whole game, and the frame after it has none: both are shown whole,
+// unless a box painted over it all hides the game in both. The sprite drawer keeps the game
+// undarkened and darkens it on its way out, so a fade draws only what changed under it;
+// with paint over the faded game, the fade is drawn into the frame, which is then drawn whole.
 void SceneDrawer::findChangedAreas() {
     areas_.clear();
     const bool fadeShown = firstOver_ > 0 && (fade_ > 0 || fading_);
     const bool lastFadeShown = lastFirstOver_ > 0 && (lastFade_ > 0 || lastFading_);
-    bool all = !incremental_ || !drawnBefore_ || fadeShown || lastFadeShown;
+    darkenOnTheWayOut_ = sprites_ && firstOver_ == items_.size();
+    showWhole_ = fadeShown || lastFadeShown;
+    bool all = !incremental_ || !drawnBefore_ || keptDark_ || (!darkenOnTheWayOut_ && showWhole_);
     const size_t n = items_.size(), m = lastItems_.size();
     for (size_t i = 0, j = 0; !all && (i < n || j < m);) {
         if (i >= n || j >= m || items_[i].who != lastItems_[j].who) {
@@ -285,11 +289,14 @@ void SceneDrawer::drawWithSprites(bool onlyChanges) {
         SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
     }
     sprites_->prepare(items_);
+    const bool darkenOut = darkenOnTheWayOut_ && fade_ > 0;
+    for (const PixelBox& a : areas_) sprites_->draw(items_, a, darkenOnTheWayOut_ ? 0 : fade_, firstOver_);
+    keptDark_ = !darkenOnTheWayOut_ && fade_ > 0;
+    if (showWhole_) areas_.assign(1, PixelBox{0, 0, w_, h_});
+    const std::uint32_t* out = darkenOut ? sprites_->darkened(fade_) : sprites_->pixels();
     for (const PixelBox& a : areas_) {
-        sprites_->draw(items_, a, fade_, firstOver_);
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
-        SDL_UpdateTexture(shown_, &r, sprites_->pixels() + static_cast<size_t>(a.y0) * static_cast<size_t>(w_) + a.x0,
-                          sprites_->pitch());
+        SDL_UpdateTexture(shown_, &r, out + static_cast<size_t>(a.y0) * static_cast<size_t>(w_) + a.x0, sprites_->pitch());
         if (onlyChanges) SDL_RenderCopy(renderer_, shown_, &r, &r);
     }
     if (!onlyChanges) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);

@@ -109,6 +109,9 @@ private:
     int fade_ = 0, lastFade_ = 0;
     bool lastFading_ = false, fading_ = false;
     bool drawnBefore_ = false;
+    // The sprite drawer's frame: the fade put on it on the way out (else drawn into it), the
+    // frame shown whole, a fade left in the kept frame.
+    bool darkenOnTheWayOut_ = false, showWhole_ = false, keptDark_ = false;
     std::vector<PixelBox> areas_;
 
     // The software path: the frame drawn on the CPU and the texture it is shown through.

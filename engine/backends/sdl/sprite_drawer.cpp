@@ -65,9 +65,11 @@ SpriteDrawer::~SpriteDrawer() {
 
 void SpriteDrawer::releaseFrames() {
     for (Band& b : bands_) {
-        if (b.frame) pixman_image_unref(b.frame);
-        b.frame = nullptr;
+        for (pixman_image_t* i : {b.frame, b.dark})
+            if (i) pixman_image_unref(i);
+        b.frame = b.dark = nullptr;
     }
+    dark_.clear();
 }
 
 void SpriteDrawer::resize(int w, int h) {
@@ -125,17 +127,41 @@ const SoftImage* SpriteDrawer::stretchedCopy(const SoftImage& from, int w, int h
     return stretched_.back().image.get();
 }
 
+// Several bands for each thread: whoever is free takes the next, so one thread the machine
+// runs late holds up little of the frame.
+int SpriteDrawer::piecesFor(PixelBox area) const {
+    const int rows = area.y1 - area.y0;
+    const long bySize = area.area() / kLeastBandPixels;
+    return std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1,
+                      pool_.threads() == 0 ? 1 : kBandsPerThread * (pool_.threads() + 1));
+}
+
 void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver) {
     area = area.meet({0, 0, w_, h_});
     if (area.empty()) return;
-    const int rows = area.y1 - area.y0;
-    const long bySize = area.area() / kLeastBandPixels;
-    // Several bands for each thread: whoever is free takes the next, so one thread the
-    // machine runs late holds up little of the frame.
-    const int pieces = std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1,
-                                  pool_.threads() == 0 ? 1 : kBandsPerThread * (pool_.threads() + 1));
-    Job job{this, &items, area, fade, std::min(firstOver, items.size()), pieces};
-    pool_.run(pieces, &SpriteDrawer::drawPiece, &job);
+    Job job{this, &items, area, fade, std::min(firstOver, items.size()), piecesFor(area)};
+    pool_.run(job.pieces, &SpriteDrawer::drawPiece, &job);
+}
+
+const std::uint32_t* SpriteDrawer::darkened(int fade) {
+    if (dark_.empty() && w_ > 0 && h_ > 0) {
+        dark_.assign(pixels_.size(), 0);
+        for (Band& b : bands_) b.dark = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, dark_.data(), w_ * 4);
+    }
+    DarkJob job{this, std::clamp(fade, 0, 255), piecesFor({0, 0, w_, h_})};
+    if (!dark_.empty()) pool_.run(job.pieces, &SpriteDrawer::darkenPiece, &job);
+    return dark_.data();
+}
+
+// The frame's rows through what the fade leaves of them: a black of alpha `fade` over a
+// pixel keeps it × (255 − fade) / 255, the same product pixman's blend takes.
+void SpriteDrawer::darkenPiece(void* context, int piece, int worker) {
+    const DarkJob& job = *static_cast<const DarkJob*>(context);
+    SpriteDrawer& self = *job.self;
+    Band& band = self.bands_[static_cast<size_t>(worker)];
+    const int y0 = self.h_ * piece / job.pieces, y1 = self.h_ * (piece + 1) / job.pieces;
+    band.alphaPixel = static_cast<std::uint32_t>(255 - job.fade);
+    pixman_image_composite32(PIXMAN_OP_SRC, band.frame, band.alpha, band.dark, 0, y0, 0, 0, 0, y0, self.w_, y1 - y0);
 }
 
 void SpriteDrawer::drawPiece(void* context, int piece, int worker) {

@@ -41,6 +41,10 @@ public:
     void draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver);
     // The frame: rows of `width()` pixels 0x00RRGGBB (the high byte is unused).
     const std::uint32_t* pixels() const { return pixels_.data(); }
+    // The frame darkened by `fade` (0–255) exactly as a fade's black drawn over it would be, in
+    // a second frame of the same layout (made on first use): a fade over a still game darkens
+    // the kept frame on its way out instead of drawing it all again.
+    const std::uint32_t* darkened(int fade);
     int pitch() const { return w_ * 4; }
 
 private:
@@ -48,6 +52,7 @@ private:
     // set before each use (a colour, an alpha, a colour per channel).
     struct Band {
         pixman_image_t* frame = nullptr;
+        pixman_image_t* dark = nullptr;  // the darkened frame
         std::uint32_t colourPixel = 0, alphaPixel = 0, channelsPixel = 0;
         pixman_image_t* colour = nullptr;
         pixman_image_t* alpha = nullptr;
@@ -73,7 +78,14 @@ private:
         int w = 0, h = 0;
         long frame = -1;
     };
+    struct DarkJob {
+        SpriteDrawer* self;
+        int fade;
+        int pieces;
+    };
     static void drawPiece(void* job, int piece, int worker);
+    static void darkenPiece(void* job, int piece, int worker);
+    int piecesFor(PixelBox area) const;
     void drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, size_t firstOver);
     void drawSolid(Band& band, const DrawItem& item, PixelBox clip);
     void drawItem(Band& band, int worker, size_t item, const DrawItem& what, PixelBox clip);
@@ -82,7 +94,7 @@ private:
 
     BandPool pool_;
     int w_ = 0, h_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t> pixels_, dark_;
     std::array<Band, kMostWorkers> bands_{};
     long frame_ = 0;
     std::vector<Stretched> stretched_;
