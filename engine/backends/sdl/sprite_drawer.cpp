@@ -1,6 +1,7 @@
 #include "sprite_drawer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "loaded_image.h"
 
@@ -153,15 +154,16 @@ const std::uint32_t* SpriteDrawer::darkened(int fade) {
     return dark_.data();
 }
 
-// The frame's rows through what the fade leaves of them: a black of alpha `fade` over a
-// pixel keeps it × (255 − fade) / 255, the same product pixman's blend takes.
+// The frame's rows copied, then the fade's black drawn over them as it is drawn into a frame.
 void SpriteDrawer::darkenPiece(void* context, int piece, int worker) {
     const DarkJob& job = *static_cast<const DarkJob*>(context);
     SpriteDrawer& self = *job.self;
     Band& band = self.bands_[static_cast<size_t>(worker)];
     const int y0 = self.h_ * piece / job.pieces, y1 = self.h_ * (piece + 1) / job.pieces;
-    band.alphaPixel = static_cast<std::uint32_t>(255 - job.fade);
-    pixman_image_composite32(PIXMAN_OP_SRC, band.frame, band.alpha, band.dark, 0, y0, 0, 0, 0, y0, self.w_, y1 - y0);
+    const size_t from = static_cast<size_t>(y0) * static_cast<size_t>(self.w_);
+    std::memcpy(self.dark_.data() + from, self.pixels_.data() + from, static_cast<size_t>(y1 - y0) * static_cast<size_t>(self.w_) * 4);
+    band.colourPixel = static_cast<std::uint32_t>(job.fade) << 24;
+    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.dark, 0, 0, 0, 0, 0, y0, self.w_, y1 - y0);
 }
 
 void SpriteDrawer::drawPiece(void* context, int piece, int worker) {
