@@ -69,7 +69,8 @@ long loop(const w1::Config& c, w1::Report& report, eng::Engine& engine, eng::sdl
             last = now;
         }
         engine.tick(dt);
-        drawer.draw(engine);
+        // Nothing else draws in the window: the frame goes straight into the window's pixels.
+        drawer.draw(engine, true);
         SDL_RenderPresent(renderer);
         report.frameDone(++k, scene);
         if (k == 1) gSdlAtFirstFrame = gSdlAllocations;

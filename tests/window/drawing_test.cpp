@@ -355,14 +355,43 @@ TEST(WindowDrawing, DarkeningTheKeptFrameEqualsDrawingTheFadeIntoIt) {
     };
     eng::sdl::SpriteDrawer drawer(3), reference(0);
     drawer.resize(1096, 640), reference.resize(1096, 640);
+    std::vector<Uint32> window(1096 * 640);
+    drawer.setOutside(window.data(), 1096);
     drawer.prepare(items), reference.prepare(items);
     drawer.draw(items, {0, 0, 1096, 640}, 0, items.size());
     for (int fade : {1, 60, 128, 200, 254, 255}) {
         SCOPED_TRACE(fade);
         reference.draw(items, {0, 0, 1096, 640}, fade, items.size());
-        const Uint32* dark = drawer.darkened(fade);
+        drawer.copyOut({0, 0, 1096, 640}, fade);
+        const Uint32* dark = window.data();
         long off = 0;
         for (size_t i = 0; i < 1096u * 640u; ++i) off += (dark[i] & 0xffffff) != (reference.pixels()[i] & 0xffffff);
         EXPECT_EQ(off, 0);
     }
 }
+
+namespace {
+
+TEST(WindowDrawing, PicturesTurnedByWholeTurnsLookAsNotTurned) {
+    // A button spun by 360° in an intro ends with sines of about 1e-16, not 0: it must still
+    // be drawn as the upright picture it looks like (edges on whole pixels), while a real turn,
+    // however small, is drawn turned.
+    struct Case {
+        float degrees;
+        bool same;
+    } cases[] = {{360, true}, {-360, true}, {720, true}, {1080, true}, {0.5f, false}, {-2, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.degrees << "°");
+        Canvas c;
+        const std::string file = gradientPng(c.dir, "soft.png", 90, 70);
+        auto* p = c.picture(c.scene(), file, {300.3f, 200.6f});
+        p->setScale(1.37f);
+        c.frame();
+        const auto upright = frameBytes(c.renderer);
+        p->setRotation(k.degrees);
+        c.frame();
+        EXPECT_EQ(frameBytes(c.renderer) == upright, k.same);
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
@@ -72,6 +73,13 @@ PixelBox reach(const Affine& m, float w, float h) {
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
+// Not turned, or turned by a whole number of half turns: a turn of 360° leaves sines of
+// about 1e-16, which move no corner of the picture by a 64th of a pixel.
+bool upright(const Affine& toWindow, float w, float h) {
+    constexpr float kLeast = 1.0f / 64;
+    return std::fabs(toWindow.c) * h < kLeast && std::fabs(toWindow.b) * w < kLeast;
+}
+
 #if ENGINE_SOFT_DRAWING
 int threadsForDrawing() { return std::min(BandPool::usableCores() - 1, kMostWorkers - 1); }
 #endif
@@ -104,11 +112,20 @@ const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyCh
     firstOver_ = items_.size();
     if (over) listOver(*over);
     if (resized) drawnBefore_ = false;
+    SDL_Surface* window = sprites_ && w > 0 && h > 0 ? windowPixels(view) : nullptr;
+    seeFade(window != nullptr);
+    if (sprites_) {
+        // Drawn straight into the window only onto the last frame there; drawn into the kept
+        // frame only when that holds the last frame.
+        const bool straight = window && onlyChanges && !darkenOnTheWayOut_;
+        if (straight && shownAt_ != window->pixels) drawnBefore_ = false;
+        if (!straight && keptBehind_) drawnBefore_ = false;
+    }
     findChangedAreas();
     drawnPixels_ = 0;
     for (const PixelBox& a : areas_) drawnPixels_ += a.area();
     if (w > 0 && h > 0) {
-        if (sprites_) drawWithSprites(onlyChanges);
+        if (sprites_) drawWithSprites(onlyChanges, window, view);
         else drawWithGeometry();
     }
     std::swap(items_, lastItems_);
@@ -163,7 +180,7 @@ void SceneDrawer::listPicture(const Node& node, const LoadedImage* image, Size s
     const Affine window{fit_.scaleX(), 0, 0, -fit_.scaleY(), 0, fit_.design.h * fit_.scaleY()};
     DrawItem item{&node, image, own.then(m).then(window), {}, tint, static_cast<std::uint8_t>(std::clamp(opacity, 0, 255)),
                   false, colourOnly, extra};
-    if (m.b == 0 && m.c == 0) {
+    if (upright(item.toWindow, w, h)) {
         // Not turned: edges rounded to whole pixels, so pictures that meet leave no seam and
         // the design's edges are the window's.
         const Vec2 p0 = item.toWindow.apply({0, 0}), p1 = item.toWindow.apply({w, h});
@@ -224,18 +241,22 @@ void SceneDrawer::listOver(const OverPaint& over) {
 
 // --- what changed ---
 
-// This frame's list against the last one, a node's items at a time (an emitter's particles
-// come and go): a node that looks otherwise is drawn again where it was and where it is.
 // A fade darkens the whole game, and the frame after it has none: both are shown whole,
-// unless a box painted over it all hides the game in both. The sprite drawer keeps the game
-// undarkened and darkens it on its way out, so a fade draws only what changed under it;
-// with paint over the faded game, the fade is drawn into the frame, which is then drawn whole.
-void SceneDrawer::findChangedAreas() {
-    areas_.clear();
+// unless a box painted over it all hides the game in both. Drawn into a window's pixels, with
+// nothing painted over the game, the fade is put on the kept frame on its way out.
+void SceneDrawer::seeFade(bool intoWindow) {
     const bool fadeShown = firstOver_ > 0 && (fade_ > 0 || fading_);
     const bool lastFadeShown = lastFirstOver_ > 0 && (lastFade_ > 0 || lastFading_);
-    darkenOnTheWayOut_ = sprites_ && firstOver_ == items_.size();
     showWhole_ = fadeShown || lastFadeShown;
+    darkenOnTheWayOut_ = intoWindow && showWhole_ && firstOver_ == items_.size();
+}
+
+// This frame's list against the last one, a node's items at a time (an emitter's particles
+// come and go): a node that looks otherwise is drawn again where it was and where it is.
+// A fade shown whole is drawn whole, unless it is put on the kept frame on its way out: then
+// only what changed under it is drawn.
+void SceneDrawer::findChangedAreas() {
+    areas_.clear();
     bool all = !incremental_ || !drawnBefore_ || keptDark_ || (!darkenOnTheWayOut_ && showWhole_);
     const size_t n = items_.size(), m = lastItems_.size();
     for (size_t i = 0, j = 0; !all && (i < n || j < m);) {
@@ -278,30 +299,63 @@ void SceneDrawer::addArea(PixelBox box) {
 
 // --- drawing ---
 
-void SceneDrawer::drawWithSprites(bool onlyChanges) {
+// The renderer's output when it is a window's own pixels in the kept frame's layout, holding
+// the viewport: the frame is then drawn or copied there directly, not through a texture.
+SDL_Surface* SceneDrawer::windowPixels(const SDL_Rect& view) const {
+    if (SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!s || !s->pixels || s->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(s) || s->pitch % 4 != 0)
+        return nullptr;
+    if (view.x < 0 || view.y < 0 || view.x + view.w > s->w || view.y + view.h > s->h) return nullptr;
+    return s;
+}
+
+void SceneDrawer::drawWithSprites(bool onlyChanges, SDL_Surface* window, const SDL_Rect& view) {
 #if ENGINE_SOFT_DRAWING
-    if (!shown_ || sprites_->width() != w_ || sprites_->height() != h_) {
+    using Into = SpriteDrawer::Into;
+    if (sprites_->width() != w_ || sprites_->height() != h_) {
         if (shown_) SDL_DestroyTexture(shown_);
+        shown_ = nullptr;
         sprites_->resize(w_, h_);
+    }
+    sprites_->prepare(items_);
+    if (window) {
+        // What the renderer was asked to draw before this frame lands first.
+        SDL_RenderFlush(renderer_);
+        const int stride = window->pitch / 4;
+        sprites_->setOutside(static_cast<std::uint32_t*>(window->pixels) + static_cast<std::ptrdiff_t>(view.y) * stride + view.x,
+                             stride);
+        shownAt_ = window->pixels;
+        const bool straight = onlyChanges && !darkenOnTheWayOut_;
+        keptBehind_ = straight;
+        const int fadeDrawn = darkenOnTheWayOut_ ? 0 : fade_;
+        for (const PixelBox& a : areas_)
+            sprites_->draw(items_, a, fadeDrawn, firstOver_, straight ? Into::Outside : Into::Kept);
+        keptDark_ = !straight && fadeDrawn > 0;
+        if (!straight) sprites_->copyOut({0, 0, w_, h_}, darkenOnTheWayOut_ ? fade_ : 0);
+        if (showWhole_) areas_.assign(1, PixelBox{0, 0, w_, h_});
+        return;
+    }
+    shownAt_ = nullptr;
+    keptBehind_ = false;
+    if (!shown_) {
         // The window surface's own layout: showing the frame is a plain copy.
         shown_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
         if (!shown_) return;
         SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
     }
-    sprites_->prepare(items_);
-    const bool darkenOut = darkenOnTheWayOut_ && fade_ > 0;
-    for (const PixelBox& a : areas_) sprites_->draw(items_, a, darkenOnTheWayOut_ ? 0 : fade_, firstOver_);
-    keptDark_ = !darkenOnTheWayOut_ && fade_ > 0;
-    if (showWhole_) areas_.assign(1, PixelBox{0, 0, w_, h_});
-    const std::uint32_t* out = darkenOut ? sprites_->darkened(fade_) : sprites_->pixels();
+    for (const PixelBox& a : areas_) sprites_->draw(items_, a, fade_, firstOver_);
+    keptDark_ = fade_ > 0;
     for (const PixelBox& a : areas_) {
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
-        SDL_UpdateTexture(shown_, &r, out + static_cast<size_t>(a.y0) * static_cast<size_t>(w_) + a.x0, sprites_->pitch());
+        SDL_UpdateTexture(shown_, &r, sprites_->pixels() + static_cast<size_t>(a.y0) * static_cast<size_t>(w_) + a.x0,
+                          sprites_->pitch());
         if (onlyChanges) SDL_RenderCopy(renderer_, shown_, &r, &r);
     }
     if (!onlyChanges) SDL_RenderCopy(renderer_, shown_, nullptr, nullptr);
 #else
-    (void)onlyChanges;  // without the sprite drawer every frame goes through the geometry
+    (void)onlyChanges, (void)window, (void)view;  // without the sprite drawer every frame goes through the geometry
 #endif
 }
 

@@ -9,8 +9,10 @@
 // separately.
 //
 // A frame is first listed (one item per picture, text and particle), then drawn: on SDL's
-// software renderer by the sprite drawer on the CPU's cores, uploaded as one texture;
-// otherwise through the renderer's geometry, one call per run of items sharing a texture.
+// software renderer by the sprite drawer on the CPU's cores, into a kept frame copied once
+// into the window's own pixels, or, while the window holds the last frame untouched, straight
+// into them (through a texture where the output is not a window's pixels); otherwise through
+// the renderer's geometry, one call per run of items sharing a texture.
 // With the kept frame on, only the areas where this frame's list differs from the last one
 // are drawn again; a fade, the frame after it, a new size or a change of layout draws all.
 // What the window paints over the game comes last in the list, over the fade; what lies
@@ -81,9 +83,11 @@ private:
                      bool colourOnly, std::uint32_t extra = 0);
     void listParticles(const Emitter& emitter, const Affine& m);
     void listOver(const OverPaint& over);
+    void seeFade(bool intoWindow);
     void findChangedAreas();
     void addArea(PixelBox box);
-    void drawWithSprites(bool onlyChanges);
+    SDL_Surface* windowPixels(const SDL_Rect& view) const;
+    void drawWithSprites(bool onlyChanges, SDL_Surface* window, const SDL_Rect& view);
     void drawWithGeometry();
     void drawRuns(PixelBox area);
     void drawRun(PixelBox area, size_t first, size_t end);
@@ -109,14 +113,19 @@ private:
     int fade_ = 0, lastFade_ = 0;
     bool lastFading_ = false, fading_ = false;
     bool drawnBefore_ = false;
-    // The sprite drawer's frame: the fade put on it on the way out (else drawn into it), the
-    // frame shown whole, a fade left in the kept frame.
+    // The fade put on the kept frame on its way into the window (else drawn into it), the frame
+    // shown whole, a fade left in the kept frame.
     bool darkenOnTheWayOut_ = false, showWhole_ = false, keptDark_ = false;
     std::vector<PixelBox> areas_;
 
-    // The software path: the frame drawn on the CPU and the texture it is shown through.
+    // The software path: the frame drawn on the CPU and the texture it is shown through where
+    // the output is not a window's pixels. While frames are drawn straight into the window's
+    // pixels, the kept frame falls behind: `shownAt_` is where the last frame went, and with
+    // `keptBehind_` only there is it whole.
     std::unique_ptr<SpriteDrawer> sprites_;
     SDL_Texture* shown_ = nullptr;
+    const void* shownAt_ = nullptr;
+    bool keptBehind_ = false;
     // The geometry path: the kept frame as a target texture, and one run's vertices.
     SDL_Texture* canvas_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

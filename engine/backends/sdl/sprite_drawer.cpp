@@ -47,6 +47,14 @@ bool toPicture(const Affine& m, pixman_transform_t& out) {
     return true;
 }
 
+// Whether the item is copied, not blended, over every pixel of `clip` (an opaque picture
+// upright on whole pixels, fully shown and untinted), as drawItem draws it.
+bool coversAll(const DrawItem& item, PixelBox clip) {
+    return item.image && item.image->soft && item.image->opaque && item.onPixels && !item.colourOnly &&
+           item.alpha == 255 && item.tint == Color{255, 255, 255} && item.toWindow.a > 0 && item.toWindow.d > 0 &&
+           item.box.meet(clip) == clip;
+}
+
 }  // namespace
 
 SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMostWorkers - 1)) {
@@ -60,22 +68,63 @@ SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMostWork
 
 SpriteDrawer::~SpriteDrawer() {
     releaseFrames();
+    releaseOutside();
     for (Band& b : bands_)
         for (pixman_image_t* i : {b.colour, b.alpha, b.channels}) pixman_image_unref(i);
 }
 
 void SpriteDrawer::releaseFrames() {
     for (Band& b : bands_) {
-        for (pixman_image_t* i : {b.frame, b.dark})
-            if (i) pixman_image_unref(i);
-        b.frame = b.dark = nullptr;
+        if (b.frame) pixman_image_unref(b.frame);
+        b.frame = nullptr;
     }
-    dark_.clear();
+}
+
+void SpriteDrawer::releaseOutside() {
+    for (Band& b : bands_) {
+        if (b.outside) pixman_image_unref(b.outside);
+        b.outside = nullptr;
+    }
+    outside_ = nullptr, outsideStride_ = 0;
+}
+
+void SpriteDrawer::setOutside(std::uint32_t* pixels, int stride) {
+    if (pixels == outside_ && stride == outsideStride_) return;
+    releaseOutside();
+    if (!pixels || w_ <= 0 || h_ <= 0 || stride < w_) return;
+    outside_ = pixels, outsideStride_ = stride;
+    for (Band& b : bands_) b.outside = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels, stride * 4);
+}
+
+void SpriteDrawer::copyOut(PixelBox area, int fade) {
+    area = area.meet({0, 0, w_, h_});
+    if (!outside_ || area.empty()) return;
+    CopyJob job{this, area, std::clamp(fade, 0, 255), piecesFor(area)};
+    pool_.run(job.pieces, &SpriteDrawer::copyPiece, &job);
+}
+
+// The kept frame's rows copied out, then the fade's black drawn over them as it is drawn into
+// a frame.
+void SpriteDrawer::copyPiece(void* context, int piece, int worker) {
+    const CopyJob& job = *static_cast<const CopyJob*>(context);
+    SpriteDrawer& self = *job.self;
+    const PixelBox a = job.area;
+    const int rows = a.y1 - a.y0;
+    const int y0 = a.y0 + rows * piece / job.pieces, y1 = a.y0 + rows * (piece + 1) / job.pieces;
+    const size_t row = static_cast<size_t>(a.x1 - a.x0) * 4;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(self.outside_ + static_cast<size_t>(y) * static_cast<size_t>(self.outsideStride_) + a.x0,
+                    self.pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(self.w_) + a.x0, row);
+    if (job.fade <= 0) return;
+    Band& band = self.bands_[static_cast<size_t>(worker)];
+    band.colourPixel = static_cast<std::uint32_t>(job.fade) << 24;
+    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.outside, 0, 0, 0, 0, a.x0, y0, a.x1 - a.x0, y1 - y0);
 }
 
 void SpriteDrawer::resize(int w, int h) {
     if (w == w_ && h == h_) return;
     releaseFrames();
+    releaseOutside();
     w_ = std::max(w, 0), h_ = std::max(h, 0);
     pixels_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), 0);
     for (Band& b : bands_) b.frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels_.data(), w_ * 4);
@@ -137,72 +186,54 @@ int SpriteDrawer::piecesFor(PixelBox area) const {
                       pool_.threads() == 0 ? 1 : kBandsPerThread * (pool_.threads() + 1));
 }
 
-void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver) {
+void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver, Into into) {
     area = area.meet({0, 0, w_, h_});
-    if (area.empty()) return;
-    Job job{this, &items, area, fade, std::min(firstOver, items.size()), piecesFor(area)};
+    if (area.empty() || (into == Into::Outside && !outside_)) return;
+    Job job{this, &items, area, fade, std::min(firstOver, items.size()), piecesFor(area), into};
     pool_.run(job.pieces, &SpriteDrawer::drawPiece, &job);
-}
-
-const std::uint32_t* SpriteDrawer::darkened(int fade) {
-    if (dark_.empty() && w_ > 0 && h_ > 0) {
-        dark_.assign(pixels_.size(), 0);
-        for (Band& b : bands_) b.dark = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, dark_.data(), w_ * 4);
-    }
-    DarkJob job{this, std::clamp(fade, 0, 255), piecesFor({0, 0, w_, h_})};
-    if (!dark_.empty()) pool_.run(job.pieces, &SpriteDrawer::darkenPiece, &job);
-    return dark_.data();
-}
-
-// The frame's rows copied, then the fade's black drawn over them as it is drawn into a frame.
-void SpriteDrawer::darkenPiece(void* context, int piece, int worker) {
-    const DarkJob& job = *static_cast<const DarkJob*>(context);
-    SpriteDrawer& self = *job.self;
-    Band& band = self.bands_[static_cast<size_t>(worker)];
-    const int y0 = self.h_ * piece / job.pieces, y1 = self.h_ * (piece + 1) / job.pieces;
-    const size_t from = static_cast<size_t>(y0) * static_cast<size_t>(self.w_);
-    std::memcpy(self.dark_.data() + from, self.pixels_.data() + from, static_cast<size_t>(y1 - y0) * static_cast<size_t>(self.w_) * 4);
-    band.colourPixel = static_cast<std::uint32_t>(job.fade) << 24;
-    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.dark, 0, 0, 0, 0, 0, y0, self.w_, y1 - y0);
 }
 
 void SpriteDrawer::drawPiece(void* context, int piece, int worker) {
     const Job& job = *static_cast<const Job*>(context);
     const int rows = job.area.y1 - job.area.y0;
     const int y0 = job.area.y0 + rows * piece / job.pieces, y1 = job.area.y0 + rows * (piece + 1) / job.pieces;
-    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade, job.firstOver);
+    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade, job.firstOver, job.into);
 }
 
-void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, size_t firstOver) {
+void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, size_t firstOver,
+                            Into into) {
     Band& band = bands_[static_cast<size_t>(worker)];
+    const bool kept = into == Into::Kept;
+    pixman_image_t* frame = kept ? band.frame : band.outside;
     const int w = clip.x1 - clip.x0, h = clip.y1 - clip.y0;
-    pixman_fill(pixels_.data(), w_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
-    const auto drawFrom = [&](size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i)
-            if (!items[i].box.meet(clip).empty()) drawItem(band, worker, i, items[i], clip);
+    // The last item of the game copied over the whole band hides the black and every item before it.
+    size_t first = firstOver;
+    while (first > 0 && !coversAll(items[first - 1], clip)) --first;
+    if (first == 0) pixman_fill(kept ? pixels_.data() : outside_, kept ? w_ : outsideStride_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
+    else --first;
+    const auto drawFrom = [&](size_t from, size_t end) {
+        for (size_t i = from; i < end; ++i)
+            if (!items[i].box.meet(clip).empty()) drawItem(band, frame, worker, i, items[i], clip);
     };
-    drawFrom(0, firstOver);
+    drawFrom(first, firstOver);
     if (fade > 0) {
         band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
-        pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
+        pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
     }
     drawFrom(firstOver, items.size());
 }
 
 // A box filled with a colour: set when it hides what lies below, else blended over it.
-void SpriteDrawer::drawSolid(Band& band, const DrawItem& item, PixelBox clip) {
+void SpriteDrawer::drawSolid(Band& band, pixman_image_t* frame, const DrawItem& item, PixelBox clip) {
     const PixelBox r = item.box.meet(clip);
-    const int w = r.x1 - r.x0, h = r.y1 - r.y0;
-    if (item.alpha == 255) {
-        pixman_fill(pixels_.data(), w_, 32, r.x0, r.y0, w, h, premultiplied(item.tint, 255));
-        return;
-    }
     band.colourPixel = premultiplied(item.tint, item.alpha);
-    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.frame, 0, 0, 0, 0, r.x0, r.y0, w, h);
+    pixman_image_composite32(item.alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, band.colour, nullptr, frame, 0, 0, 0, 0,
+                             r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
-void SpriteDrawer::drawItem(Band& band, int worker, size_t at, const DrawItem& item, PixelBox clip) {
-    if (item.solid) return drawSolid(band, item, clip);
+void SpriteDrawer::drawItem(Band& band, pixman_image_t* frame, int worker, size_t at, const DrawItem& item,
+                            PixelBox clip) {
+    if (item.solid) return drawSolid(band, frame, item, clip);
     if (!item.image || !item.image->soft) return;
     const SoftImage& soft = *item.image->soft;
     const SoftImage* copy = at < copies_.size() ? copies_[at] : nullptr;
@@ -230,7 +261,7 @@ void SpriteDrawer::drawItem(Band& band, int worker, size_t at, const DrawItem& i
     const auto composite = [&](pixman_op_t op, pixman_image_t* src, pixman_image_t* mask) {
         // The picture is the source, or the mask under a colour.
         const bool pictureIsMask = mask == picture;
-        pixman_image_composite32(op, src, mask, band.frame, pictureIsMask ? 0 : sx, pictureIsMask ? 0 : sy,
+        pixman_image_composite32(op, src, mask, frame, pictureIsMask ? 0 : sx, pictureIsMask ? 0 : sy,
                                  pictureIsMask ? sx : 0, pictureIsMask ? sy : 0, x, y, w, h);
     };
     band.alphaPixel = item.alpha;
