@@ -108,7 +108,7 @@ private:
     const std::vector<eng::sdl::PixelBox>& drawFrame(bool onlyChanges = false);
     void showFrame();
     bool assistsDrawOver() const { return assists_ && assists_->drawsOver(); }
-    void paintOverGame();
+    void paintOverGame(bool assistsWithRenderer);
     void drawNotSavingNote();
     void touchDown(eng::Vec2 p);
     void touchMove(eng::Vec2 p);
@@ -334,22 +334,24 @@ const std::vector<eng::sdl::PixelBox>& FrontEnd::drawFrame(bool onlyChanges) {
     over_.clear();
     if (!assists) {
         painter_->paintInto(&over_);
-        paintOverGame();
+        paintOverGame(false);
         painter_->paintInto(nullptr);
     }
     const auto& changed = drawer_->draw(*engine_, onlyChanges, &over_);
     if (assists) {
         assists_->drawOverGame(*engine_);
-        paintOverGame();
-        assists_->drawOverPanels();
+        paintOverGame(true);
     }
     if (options_.keepAspect) SDL_RenderSetViewport(renderer_.get(), nullptr);
     shownWhole_ = true;
     return changed;
 }
 
-void FrontEnd::paintOverGame() {
+// The panels, the assists over them and the note, with the renderer's assists or without.
+void FrontEnd::paintOverGame(bool assistsWithRenderer) {
     panels_->draw(*painter_);
+    if (assists_ && assistsWithRenderer) assists_->drawOverPanels(*painter_);
+    else if (assists_) assists_->paintOverPanels(*painter_);
     if (!store_->saving()) drawNotSavingNote();
 }
 
