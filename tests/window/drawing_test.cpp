@@ -10,6 +10,7 @@
 #include "engine/backends/headless/stand_in_ads.h"
 #include "engine/backends/sdl/loaded_image.h"
 #include "engine/backends/sdl/soft_image.h"
+#include "engine/backends/sdl/sdl_images.h"
 #include "engine/backends/sdl/sprite_drawer.h"
 #include "engine/picture.h"
 #include "engine/text_label.h"
@@ -395,3 +396,47 @@ TEST(WindowDrawing, PicturesTurnedByWholeTurnsLookAsNotTurned) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<Uint32> pixelsOf(const eng::Texture& t) {
+    const auto* image = static_cast<const eng::sdl::LoadedImage*>(t.handle);
+    if (!image || !image->soft) return {};
+    const auto* p = reinterpret_cast<const Uint32*>(pixman_image_get_data(image->soft->view(0)));
+    return {p, p + static_cast<size_t>(image->w) * static_cast<size_t>(image->h)};
+}
+
+}  // namespace
+
+// Pictures read ahead on the loader's own thread are the pictures a plain load gives, counted
+// as loaded once, when first asked for; a missing one read ahead still shows its placeholder,
+// and pictures read ahead but never asked for go with the loader.
+TEST(WindowDrawing, PicturesReadAheadAreThePicturesLoadedInTheFrame) {
+    Canvas c;
+    const std::string soft = gradientPng(c.dir, "soft.png", 90, 70), other = gradientPng(c.dir, "other.png", 33, 21);
+    const auto plain = pixelsOf(c.textures->get(soft));
+    ASSERT_FALSE(plain.empty());
+    struct Case {
+        const char* name;
+        std::string file;
+        int readAheads;
+        bool placeholder;
+    } cases[] = {{"read ahead", soft, 1, false}, {"read ahead twice", soft, 2, false}, {"missing", "none.png", 1, true},
+                 {"not read ahead", soft, 0, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        eng::sdl::SdlImageLoader loader(c.renderer);
+        eng::TextureCache cache(c.dir.path.string(), loader);
+        for (int i = 0; i < k.readAheads; ++i) cache.readAhead(k.file);
+        cache.readAhead(other);  // never asked for
+        EXPECT_EQ(cache.loads(k.file), 0);
+        const eng::Texture& t = cache.get(k.file);
+        EXPECT_EQ(cache.loads(k.file), 1);
+        EXPECT_EQ(t.placeholder, k.placeholder);
+        if (!k.placeholder) {
+            EXPECT_EQ(pixelsOf(t), plain);
+        }
+        EXPECT_EQ(&cache.get(k.file), &t);
+        EXPECT_EQ(cache.loads(k.file), 1);
+    }
+}
