@@ -21,7 +21,31 @@ eng::sdl::PixelBox boxOf(const SDL_FRect& r) {
 
 PanelPainter::PanelPainter(SDL_Renderer* renderer, eng::sdl::FontBook& fonts) : renderer_(renderer), fonts_(fonts) {}
 
-PanelPainter::~PanelPainter() { forgetTexts(); }
+PanelPainter::~PanelPainter() {
+    forgetTexts();
+    if (pictureTexture_) SDL_DestroyTexture(pictureTexture_);
+}
+
+void PanelPainter::picture(SDL_Surface* pixels, eng::sdl::PixelBox box, std::uint32_t serial) {
+    if (!pixels || box.empty()) return;
+    if (serial != pictureSerial_) {
+        if (pictureTexture_) SDL_DestroyTexture(pictureTexture_);
+        pictureTexture_ = nullptr;
+        pictureImage_.reset();
+        pictureSerial_ = serial;
+    }
+    if (over_) {
+        if (!pictureImage_) pictureImage_ = eng::sdl::LoadedImage::make(renderer_, pixels, false);
+        return over_->picture(pictureImage_.get(), box, serial);
+    }
+    if (!pictureTexture_) {
+        pictureTexture_ = SDL_CreateTextureFromSurface(renderer_, pixels);
+        if (!pictureTexture_) return;
+        SDL_SetTextureBlendMode(pictureTexture_, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderCopy(renderer_, pictureTexture_, nullptr, &r);
+}
 
 void PanelPainter::forgetTexts() {
     for (auto& [key, t] : texts_) {

@@ -39,6 +39,9 @@ public:
     void fillAll(eng::Color colour, int alpha = 255);
     // Text of `size` points centred on `centre`.
     void text(const std::string& s, eng::Vec2 centre, float size, eng::Color colour);
+    // A picture of window pixels shown at `box` of the output; `serial` changes whenever its
+    // pixels do (the last one shown is kept, ready for the next frame).
+    void picture(SDL_Surface* pixels, eng::sdl::PixelBox box, std::uint32_t serial);
 
 private:
     // A text rendered once, shown through a texture or as a picture of the frame.
@@ -58,6 +61,10 @@ private:
     eng::sdl::ExactFit fit_;
     eng::sdl::OverPaint* over_ = nullptr;
     std::unordered_map<std::string, Text> texts_;
+    // The last picture shown, by its serial, as a texture or as a picture of the frame.
+    std::uint32_t pictureSerial_ = 0;
+    SDL_Texture* pictureTexture_ = nullptr;
+    std::unique_ptr<eng::sdl::LoadedImage> pictureImage_;
     std::uint32_t nextSerial_ = 0;
 };
 

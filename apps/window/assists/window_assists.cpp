@@ -33,20 +33,20 @@ void WindowAssists::advance(eng::Engine& engine, double dt, bool covered, bool g
 }
 
 bool WindowAssists::drawsOver() const {
-    return hand_.shown() || pause_.paused() || ring_.shown();
+    return hand_.shown() || pause_.paused();
 }
 
 void WindowAssists::drawOverGame(eng::Engine& engine) const {
     if (!pause_.paused()) handPainter_.draw(hand_, engine.textures());
 }
 
-void WindowAssists::drawOverPanels(PanelPainter& painter) const {
-    ring_.draw(renderer_);
+void WindowAssists::drawOverPanels(PanelPainter& painter) {
     paintOverPanels(painter);
     pause_.draw(renderer_);
 }
 
-void WindowAssists::paintOverPanels(PanelPainter& painter) const {
+void WindowAssists::paintOverPanels(PanelPainter& painter) {
+    ring_.paint(renderer_, painter);
     if (camera_) camera_->paintFlash(painter);
 }
 

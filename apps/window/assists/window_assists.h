@@ -43,7 +43,7 @@ public:
     void pause() { pause_.pause(); }
     bool paused() const { return pause_.paused(); }
     // Whether anything of the assists is drawn over the game now with the renderer (the hand,
-    // the gate's ring, the paused cover); the photo's flash is painted as the panels are.
+    // the paused cover); the gate's ring and the photo's flash are painted as the panels are.
     bool drawsOver() const;
 
     // After each step of the game; `covered` while a panel or the window's absence hides it,
@@ -51,10 +51,10 @@ public:
     void advance(eng::Engine& engine, double dt, bool covered, bool gateUp);
     // Over the game, under the panels; pictures come from the engine's cache.
     void drawOverGame(eng::Engine& engine) const;
-    // Over the panels: the ring, the flash (through `painter`) and the cover.
-    void drawOverPanels(PanelPainter& painter) const;
-    // What of that is painted as the panels are (the flash), when nothing else is drawn.
-    void paintOverPanels(PanelPainter& painter) const;
+    // Over the panels: the ring and the flash (through `painter`), then the cover.
+    void drawOverPanels(PanelPainter& painter);
+    // What of that is painted as the panels are (the ring, the flash), when nothing else is drawn.
+    void paintOverPanels(PanelPainter& painter);
 
     const assist::HelpingHand& hand() const { return hand_; }
     const GateRing& gateRing() const { return ring_; }
