@@ -87,115 +87,97 @@ private:
 };
 
 
-// A step of fixed length that maps its progress t in [0, 1] onto the target.
+// A step of fixed length that maps its progress t in [0, 1] onto the target. Its state is
+// a lane's, so that the node can step it flat (see action_lane.h) with the same arithmetic.
 class Timed : public Action {
 public:
     bool step(Node& n, double& dt) final { return advance(n, dt); }
+    Action* runningStep() final { return state_.elapsed < state_.duration ? this : nullptr; }
     // True when `dt` ends inside this started step: the common case of a running loop.
-    bool endsLater(double dt) const { return dt + kTimeEpsilon < duration_ - elapsed_; }
+    bool endsLater(double dt) const { return lane::endsLater(state_, dt); }
     // The rest of `dt` inside this step (`endsLater(dt)` holds); uses all of it.
     void advanceWithin(Node& n, double& dt) {
-        elapsed_ += dt;
+        state_.elapsed += dt;
         dt = 0;
-        apply(n, elapsed_ * perSecond_);
+        apply(n, state_.elapsed * state_.perSecond);
     }
     // The step itself, callable without a virtual call by the composites.
     bool advance(Node& n, double& dt) {
-        const double remaining = duration_ - elapsed_;
-        if (dt + kTimeEpsilon >= remaining) {
-            dt = std::max(0.0, dt - remaining);
-            elapsed_ = duration_;
+        if (!lane::endsLater(state_, dt)) {
+            dt = lane::leftAfter(state_, dt);
+            state_.elapsed = state_.duration;
             apply(n, 1.0);
             return true;
         }
-        elapsed_ += dt;
-        dt = 0;
-        apply(n, elapsed_ * perSecond_);
+        advanceWithin(n, dt);
         return false;
     }
-
-    explicit Timed(double seconds)
-        : duration_(std::max(0.0, seconds)), perSecond_(duration_ > 0 ? 1.0 / duration_ : 0.0) {
-        timed_ = true;
+    lane::Kind lend(lane::State& out) const {
+        if (kind_ != lane::Kind::None) out = state_;
+        return kind_;
     }
+    void takeBack(const lane::State& in) { state_ = in; }
+
     void start(Node& n) final {
-        elapsed_ = 0;
+        state_.elapsed = 0;
         begin(n);
     }
 
 protected:
-    // Moves and scales, the steps of most loops, are applied without a virtual call.
-    enum class Kind : std::uint8_t { Move, Scale, Other };
-    Timed(double seconds, Kind kind) : Timed(seconds) { kind_ = kind; }
+    // `kind`: how a lane steps it; Kind::None for a step only `update` can apply.
+    Timed(double seconds, lane::Kind kind) : kind_(kind) {
+        timed_ = true;
+        state_.duration = std::max(0.0, seconds);
+        state_.perSecond = state_.duration > 0 ? 1.0 / state_.duration : 0.0;
+    }
     virtual void begin(Node& n) = 0;
-    virtual void update(Node& n, double t) = 0;
+    virtual void update(Node& n, double t) { (void)n, (void)t; }
+    lane::State state_;
 
 private:
-    void apply(Node& n, double t);
+    void apply(Node& n, double t) {
+        if (kind_ == lane::Kind::None) return update(n, t);
+        lane::apply(kind_, state_, t, n);
+    }
 
-    Kind kind_ = Kind::Other;
-    double duration_;
-    double perSecond_;
-    double elapsed_ = 0;
+    lane::Kind kind_;
 };
 
-// Moves stack: when something else moved the node since the last update, that offset is
-// kept, so a slide and a bob running together add up.
 class Move final : public Timed {
 public:
-    Move(Vec2 target, bool relative, double seconds)
-        : Timed(seconds, Kind::Move), target_(target), relative_(relative) {}
-    void update(Node& n, double t) override {
-        const Vec2 now = n.position();
-        start_ = start_ + (now - last_);
-        const Vec2 p{static_cast<float>(start_.x + delta_.x * t), static_cast<float>(start_.y + delta_.y * t)};
-        n.setPosition(p);
-        last_ = p;
-    }
+    Move(Vec2 target, bool relative, double seconds) : Timed(seconds, lane::Kind::Move), target_(target), relative_(relative) {}
 
 private:
     void begin(Node& n) override {
-        start_ = n.position();
-        last_ = start_;
-        delta_ = relative_ ? target_ : target_ - start_;
+        state_.a = n.position();  // where it starts
+        state_.b = state_.a;      // where it last put the node
+        state_.c = relative_ ? target_ : target_ - state_.a;
     }
-    Vec2 target_, start_{}, last_{}, delta_{};
+    Vec2 target_;
     bool relative_;
 };
 
 class Scale final : public Timed {
 public:
-    Scale(float to, double seconds) : Timed(seconds, Kind::Scale), to_(to) {}
-    void update(Node& n, double t) override {
-        n.setScale(t >= 1.0 ? to_ : static_cast<float>(from_ + (to_ - from_) * t));
-    }
+    Scale(float to, double seconds) : Timed(seconds, lane::Kind::Scale), to_(to) {}
 
 private:
-    void begin(Node& n) override { from_ = n.scale(); }
-    float to_, from_ = 1;
+    void begin(Node& n) override { state_.a = {n.scale(), to_}; }
+    float to_;
 };
-
-inline void Timed::apply(Node& n, double t) {
-    switch (kind_) {
-    case Kind::Move: return static_cast<Move*>(this)->Move::update(n, t);
-    case Kind::Scale: return static_cast<Scale*>(this)->Scale::update(n, t);
-    case Kind::Other: return update(n, t);
-    }
-}
 
 class Rotate final : public Timed {
 public:
-    Rotate(float by, double seconds) : Timed(seconds), by_(by) {}
+    Rotate(float by, double seconds) : Timed(seconds, lane::Kind::Turn), by_(by) {}
 
 private:
-    void begin(Node& n) override { from_ = n.rotation(); }
-    void update(Node& n, double t) override { n.setRotation(static_cast<float>(from_ + by_ * t)); }
-    float by_, from_ = 0;
+    void begin(Node& n) override { state_.a = {n.rotation(), by_}; }
+    float by_;
 };
 
 class Tint final : public Timed {
 public:
-    Tint(Color to, double seconds) : Timed(seconds), to_(to) {}
+    Tint(Color to, double seconds) : Timed(seconds, lane::Kind::None), to_(to) {}
 
 private:
     void begin(Node& n) override { from_ = n.tint(); }
@@ -208,11 +190,10 @@ private:
 
 class Wait final : public Timed {
 public:
-    using Timed::Timed;
+    explicit Wait(double seconds) : Timed(seconds, lane::Kind::Wait) {}
 
 private:
     void begin(Node&) override {}
-    void update(Node&, double) override {}
 };
 
 class Call final : public Action {
@@ -246,31 +227,50 @@ public:
         started_ = false;
         running_ = nullptr;
     }
+    Action* runningStep() override { return started_ && index_ < steps_.size() ? steps_[index_].runningStep() : nullptr; }
+    // The lane, when lent, is the running timed step's. When that step ends in this frame it
+    // is finished from the lane, whose state is the step's, and the sequence goes on from it;
+    // otherwise the lane is handed back first. Then the step running now is lent out.
+    bool stepLent(Node& n, double& dt, lane::Kind& kind, lane::State& state) override {
+        bool finished = false;
+        if (kind != lane::Kind::None && running_ && !lane::endsLater(state, dt)) {
+            const double before = dt;
+            lane::finish(kind, state, dt, n);
+            running_ = nullptr;
+            finished = stepFrom(n, dt, before, true);
+        } else {
+            if (kind != lane::Kind::None) {
+                if (running_) running_->takeBack(state);
+                else lane::giveBack(*this, kind, state);
+            }
+            finished = step(n, dt);
+        }
+        if (finished) kind = lane::Kind::None;
+        else kind = running_ ? running_->lend(state) : lane::borrow(*this, state);
+        return finished;
+    }
     bool step(Node& n, double& dt) override {
         if (running_ && running_->endsLater(dt)) {  // inside a timed step that goes on past this frame
             running_->advanceWithin(n, dt);
             return false;
         }
-        return stepOn(n, dt);
+        return stepFrom(n, dt, dt, false);
     }
 
 private:
-    [[gnu::noinline]] bool stepOn(Node& n, double& dt) {
+    // Steps on from the current step, or, with `justFinished`, from the one after it.
+    // `before`: what was left of the frame when this round began.
+    [[gnu::noinline]] bool stepFrom(Node& n, double& dt, double before, bool justFinished) {
         const auto epoch = detail::ActionEpoch::of(n);
         if (steps_.empty() || times_ == 0) return true;
         for (;;) {
-            const double before = dt;
             while (index_ < steps_.size()) {
-                Action& s = steps_[index_];
-                Timed* timed = s.timed() ? static_cast<Timed*>(&s) : nullptr;
-                if (!started_) {
-                    started_ = true;
-                    running_ = timed;
-                    s.start(n);
+                if (justFinished) {
+                    justFinished = false;
+                } else {
+                    if (!stepCurrent(n, dt)) return false;
+                    if (calls_ && detail::ActionEpoch::of(n) != epoch) return true;  // a call-back stopped us
                 }
-                if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
-                running_ = nullptr;
-                if (calls_ && detail::ActionEpoch::of(n) != epoch) return true;  // a call-back stopped us
                 ++index_;
                 started_ = false;
             }
@@ -278,7 +278,22 @@ private:
             if (times_ >= 0 && rounds_ >= times_) return true;
             index_ = 0;
             if (times_ < 0 && dt >= before) return false;  // an endless round that takes no time: once a frame
+            before = dt;
         }
+    }
+    // Starts the current step if it has not started, and steps it; true once it has finished.
+    bool stepCurrent(Node& n, double& dt) {
+        Action& s = steps_[index_];
+        Timed* timed = s.timed() ? static_cast<Timed*>(&s) : nullptr;
+        if (!started_) {
+            started_ = true;
+            running_ = timed;
+            if (timed) timed->start(n);
+            else s.start(n);
+        }
+        if (!(timed ? timed->advance(n, dt) : s.step(n, dt))) return false;
+        running_ = nullptr;
+        return true;
     }
 
     Timed* running_ = nullptr;  // the timed step under way, if any: first, beside the vtable
@@ -325,6 +340,7 @@ class Repeat : public Action {
 public:
     Repeat(int times, ActionPtr body) : times_(times), body_(std::move(body)), calls_(body_->callsBack()) {}
     bool callsBack() const override { return calls_; }
+    Action* runningStep() override { return times_ != 0 && (times_ < 0 || count_ < times_) ? body_->runningStep() : nullptr; }
     void start(Node& n) override {
         count_ = 0;
         if (times_ != 0) body_->start(n);
@@ -363,6 +379,22 @@ ActionPtr sequence(std::vector<ActionPtr> steps) { return detail::sequenceOf(ste
 ActionPtr together(std::vector<ActionPtr> parts) { return detail::togetherOf(parts.data(), parts.size()); }
 ActionPtr detail::sequenceOf(ActionPtr* items, std::size_t n) { return std::make_unique<Sequence>(items, n); }
 ActionPtr detail::togetherOf(ActionPtr* items, std::size_t n) { return std::make_unique<Together>(items, n); }
+
+lane::Kind lane::borrow(Action& action, State& out) {
+    Action* step = action.runningStep();
+    return step ? static_cast<Timed*>(step)->lend(out) : Kind::None;
+}
+
+void lane::giveBack(Action& action, Kind kind, const State& in) {
+    if (kind != Kind::None) static_cast<Timed*>(action.runningStep())->takeBack(in);
+}
+
+bool Action::stepLent(Node& target, double& dt, lane::Kind& kind, lane::State& state) {
+    lane::giveBack(*this, kind, state);
+    const bool finished = step(target, dt);
+    kind = finished ? lane::Kind::None : lane::borrow(*this, state);
+    return finished;
+}
 
 void* Action::operator new(std::size_t size) { return pool().take(size); }
 void Action::operator delete(void* p, std::size_t size) noexcept { pool().give(p, size); }

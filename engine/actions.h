@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "action_lane.h"
 #include "geometry.h"
 
 namespace eng {
@@ -27,6 +28,12 @@ public:
     virtual bool step(Node& target, double& dt) = 0;
     // Whether stepping may run game code (a call-back), which can stop the node's actions.
     virtual bool callsBack() const { return false; }
+    // The timed step under way to which this action's step passes a frame that ends inside
+    // it, untouched, with nothing else to do; null when there is none.
+    virtual Action* runningStep() { return nullptr; }
+    // Steps the action while the state of its running step is held in a lane (`kind` None:
+    // nothing held): hands that back, steps, then lends out the step running now, if any.
+    virtual bool stepLent(Node& target, double& dt, lane::Kind& kind, lane::State& state);
 
     // Actions come and go by the dozen with every tap and drag: their memory is kept for
     // the next ones instead of going back to the heap, so a running game allocates nothing.
@@ -41,9 +48,6 @@ protected:
 };
 
 using ActionPtr = std::unique_ptr<Action>;
-
-// Tolerance for deciding that a step has reached its end, in seconds.
-inline constexpr double kTimeEpsilon = 1e-9;
 
 ActionPtr moveTo(Vec2 to, double seconds);
 ActionPtr moveBy(Vec2 by, double seconds);

@@ -161,34 +161,6 @@ void Engine::startLoop() {
     if (observer_) observer_->frameLoop(true);
 }
 
-void Engine::advanceTree(Node& n, double dt) {
-    if (n.dying()) return;
-    n.advance(dt);
-    if (n.simulates()) n.simulate(dt);
-    advanceChildren(n, dt);
-}
-
-void Engine::advanceChildren(Node& n, double dt) {
-    const auto& children = n.children();
-    const size_t count = children.size();
-    for (size_t i = 0; i < count && !n.dying(); ++i) {
-        // Long lists of sprites: the nodes ahead and their actions on the way into the cache.
-        if (i + 2 < count) {
-            __builtin_prefetch(children[i + 2].get());
-            children[i + 1]->prefetchActions();
-        }
-        Node& c = *children[i];
-        if (c.dying()) continue;
-        if (c.simulates()) {
-            advanceTree(c, dt);
-            continue;
-        }
-        c.advance(dt);
-        // Children added by the node's own call-backs run from this frame, as the node's do.
-        if (!c.children().empty()) advanceChildren(c, dt);
-    }
-}
-
 void Engine::tick(double dt) {
     if (!loopRunning_ || ended_) return;
     const EngineScope scope(*this);
@@ -197,8 +169,7 @@ void Engine::tick(double dt) {
     inPass_ = true;
     Scene* leaving = fade_.active ? fade_.leaving.get() : nullptr;
     Scene* top = runningScene();
-    if (leaving) advanceTree(*leaving, dt);
-    if (top) advanceTree(*top, dt);
+    steps_.advance({leaving, top}, dt);
     if (fade_.active) {
         fade_.elapsed += dt;
         if (fade_.elapsed + kTimeEpsilon >= fade_.duration) {

@@ -20,6 +20,7 @@
 #include "geometry.h"
 #include "input.h"
 #include "node.h"
+#include "tree_stepper.h"
 
 namespace eng {
 
@@ -142,8 +143,6 @@ private:
     void applyRequests();
     void startNextRequest();
     void sweep();
-    void advanceTree(Node& n, double dt);
-    void advanceChildren(Node& n, double dt);
     void purgeClaims();
     bool acceptsInput() const;
 
@@ -163,6 +162,7 @@ private:
     int exitStatus_ = 0;
     std::vector<Node*> claims_;
     std::vector<Node*> scratch_;
+    TreeStepper steps_;
 };
 
 // While it lives, `engine` is the engine that nodes built outside any tree belong to.

@@ -10,13 +10,14 @@
 namespace eng {
 
 Node::Node() = default;
-Node::~Node() = default;
+Node::~Node() { ++detail::TreeChanges::shape; }
 
 void Node::adopt(std::unique_ptr<Node> child, int z) {
     if (!child) return;
     child->parent_ = this;
     child->z_ = z;
     child->arrival_ = nextArrival_++;
+    child->adoptedAt_ = ++detail::TreeChanges::shape;
     children_.push_back(std::move(child));
     drawOrderDirty_ = true;
 }
@@ -41,6 +42,7 @@ const std::vector<Node*>& Node::drawOrder() const {
 }
 
 void Node::markDying() {
+    ++detail::TreeChanges::shape;
     dying_ = true;
     ++actionEpoch_;
     ++timerEpoch_;
@@ -109,10 +111,15 @@ Rect Node::boundingBox() const {
 
 void Node::run(ActionPtr action) {
     if (!action || dying_) return;
-    actions_.push_back({std::move(action), actionEpoch_});
+    ++detail::TreeChanges::shape;
+    const bool callsBack = action->callsBack();
+    actions_.push_back({std::move(action), actionEpoch_, false, false, callsBack});
 }
 
-void Node::stopActions() { ++actionEpoch_; }
+void Node::stopActions() {
+    ++actionEpoch_;
+    ++detail::TreeChanges::shape;
+}
 
 size_t Node::runningActions() const {
     return static_cast<size_t>(std::count_if(actions_.begin(), actions_.end(), [this](const ActionSlot& s) {
@@ -122,10 +129,14 @@ size_t Node::runningActions() const {
 
 void Node::every(double interval, std::function<void()> fn) {
     if (!fn || dying_ || interval <= 0) return;
+    ++detail::TreeChanges::shape;
     timers_.push_back({std::move(fn), interval, 0.0, timerEpoch_});
 }
 
-void Node::stopTimers() { ++timerEpoch_; }
+void Node::stopTimers() {
+    ++timerEpoch_;
+    ++detail::TreeChanges::shape;
+}
 
 void Node::stopEverything() {
     stopActions();
@@ -135,31 +146,53 @@ void Node::stopEverything() {
 
 void Node::setTouchHandler(std::unique_ptr<TouchHandler> h) { touch_ = std::move(h); }
 
-void Node::advanceActions(double dt) {
+void Node::advanceActionsFrom(size_t first, size_t actionCount, double dt, bool sweep) {
     // Entries added while this runs start next frame; the vector may grow meanwhile, so
     // slots are reached by index and the running action is held by its own pointer.
-    const size_t actionCount = actions_.size();
-    bool sweepActions = false;
-    for (size_t i = 0; i < actionCount; ++i) {
+    bool sweepActions = sweep;
+    for (size_t i = first; i < actionCount; ++i) {
         ActionSlot& slot = actions_[i];
         if (slot.epoch != actionEpoch_ || slot.finished) {
             sweepActions = true;
             continue;
         }
-        Action* a = slot.action.get();
-        if (!slot.started) {
-            slot.started = true;
-            a->start(*this);
+        if (slot.lane != lane::Kind::None && lane::endsLater(slot.state, dt)) {
+            lane::advanceWithin(slot.lane, slot.state, dt, *this);
+            continue;
         }
-        double left = dt;
-        if (a->step(*this, left)) {
-            actions_[i].finished = true;
-            sweepActions = true;
-        }
+        if (stepWhole(i, dt)) sweepActions = true;
         if (dying_) return;
     }
-    if (sweepActions || actions_.size() > actionCount)
+    if (sweepActions || actions_.size() > actionCount) {
         std::erase_if(actions_, [this](const ActionSlot& s) { return s.finished || s.epoch != actionEpoch_; });
+        ++detail::TreeChanges::lanes;
+    }
+}
+
+bool Node::stepWhole(size_t i, double dt) {
+    ActionSlot& slot = actions_[i];
+    Action* a = slot.action.get();
+    if (!slot.started) {
+        slot.started = true;
+        a->start(*this);
+    }
+    const lane::Kind was = slot.lane;
+    double left = dt;
+    bool finished = false;
+    if (!slot.callsBack) {
+        finished = a->stepLent(*this, left, slot.lane, slot.state);
+    } else {
+        // Held outside the slot: call-backs may add actions, moving the slots.
+        lane::Kind kind = slot.lane;
+        lane::State state = slot.state;
+        finished = a->stepLent(*this, left, kind, state);
+        actions_[i].lane = kind;
+        actions_[i].state = state;
+    }
+    ActionSlot& now = actions_[i];
+    if (now.lane != was) ++detail::TreeChanges::lanes;
+    now.finished = finished;
+    return finished;
 }
 
 void Node::advanceTimers(double dt) {
@@ -176,7 +209,7 @@ void Node::advanceTimers(double dt) {
             timers_[i].fn = std::move(fn);
         }
     }
-    std::erase_if(timers_, [this](const TimerSlot& t) { return t.epoch != timerEpoch_; });
+    if (std::erase_if(timers_, [this](const TimerSlot& t) { return t.epoch != timerEpoch_; })) ++detail::TreeChanges::lanes;
 }
 
 Layer::Layer() {

@@ -18,9 +18,19 @@ class Engine;
 struct TouchHandler;
 namespace detail {
 struct ActionEpoch;
-}
+// Changes to any node tree, counted so that a flat layout of a frame's steps knows when it
+// no longer holds (the engine runs on one thread). `shape`: what a walk of a tree would meet
+// differently (a child added or dying, actions or timers run or stopped, a node gone);
+// `lanes`: a node's actions holding lanes differently.
+struct TreeChanges {
+    static inline std::uint64_t shape = 0;
+    static inline std::uint64_t lanes = 0;
+    static std::uint64_t all() { return shape + lanes; }
+};
+}  // namespace detail
 
-class Node {
+// Aligned so that the fields a frame touches take two neighbouring cache lines.
+class alignas(128) Node {
 public:
     Node();
     virtual ~Node();
@@ -116,11 +126,14 @@ public:
 
 private:
     friend class Engine;
+    friend class TreeStepper;
     friend struct detail::ActionEpoch;
 
     // Asks the cache for this node's actions, ahead of stepping them.
     void prefetchActions() const {
-        for (const ActionSlot& s : actions_) __builtin_prefetch(s.action.get());
+        const char* p = reinterpret_cast<const char*>(actions_.data());
+        const char* end = reinterpret_cast<const char*>(actions_.data() + actions_.size());
+        for (; p < end; p += 64) __builtin_prefetch(p);
     }
     void markDying();
     void reapDead();
@@ -128,14 +141,35 @@ private:
     std::uint32_t actionEpoch() const { return actionEpoch_ + (dying_ ? 0x80000000u : 0u); }
 
     void adopt(std::unique_ptr<Node> child, int z);
-    void advanceActions(double dt);
+    // A frame inside the running steps of every action is stepped here, inline, from the
+    // lanes; anything else goes on from the first action that needs more.
+    void advanceActions(double dt) {
+        const size_t count = actions_.size();
+        ActionSlot* const slots = actions_.data();
+        const std::uint32_t epoch = actionEpoch_;
+        const double reach = lane::reach(dt);
+        for (size_t i = 0; i < count; ++i) {
+            ActionSlot& slot = slots[i];
+            if (slot.lane == lane::Kind::None || slot.epoch != epoch || !lane::endsBeyond(slot.state, reach))
+                return advanceActionsFrom(i, count, dt);
+            lane::advanceWithin(slot.lane, slot.state, dt, *this);
+        }
+    }
+    // Steps actions `first` … `count` - 1; `sweep`: an earlier one has finished.
+    void advanceActionsFrom(size_t first, size_t count, double dt, bool sweep = false);
+    // Steps action `i` itself (not its lane); true once it has finished.
+    bool stepWhole(size_t i, double dt);
     void advanceTimers(double dt);
 
-    struct ActionSlot {
+    // An action, and its running step held flat as a lane while a frame can step it alone.
+    struct alignas(64) ActionSlot {
         ActionPtr action;
         std::uint32_t epoch;
         bool started = false;
         bool finished = false;
+        bool callsBack = false;  // whether stepping it may run game code
+        lane::Kind lane = lane::Kind::None;
+        lane::State state;
     };
     struct TimerSlot {
         std::function<void()> fn;
@@ -145,27 +179,28 @@ private:
         bool finished = false;
     };
 
-    // What every frame reads and writes comes first, packed, so that stepping a node's
-    // actions touches as few cache lines as possible.
-    std::vector<std::unique_ptr<Node>> children_;
+    // What every frame reads and writes comes first, packed: the actions and what they
+    // change in the first cache line, what the walk of the tree asks in the second.
     std::vector<ActionSlot> actions_;
-    std::vector<TimerSlot> timers_;
-    std::uint32_t actionEpoch_ = 0;
-    std::uint32_t timerEpoch_ = 0;
     Vec2 position_{};
     float scale_ = 1;
     float rotation_ = 0;
+    std::uint32_t actionEpoch_ = 0;
     bool dying_ = false;
     bool hasDeadChildren_ = false;
     bool simulates_ = false;
     bool visible_ = true;
+    std::uint32_t timerEpoch_ = 0;
     Color tint_ = kWhite;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<TimerSlot> timers_;
 
     Node* parent_ = nullptr;
     mutable std::vector<Node*> drawOrder_;
     mutable bool drawOrderDirty_ = false;
     std::uint32_t arrival_ = 0;
     std::uint32_t nextArrival_ = 0;
+    std::uint64_t adoptedAt_ = 0;  // the shape count when it was added to its parent
     int z_ = 0;
     Vec2 anchor_{0.5f, 0.5f};
     Size size_{};
