@@ -14,7 +14,12 @@ std::unique_ptr<LoadedImage> softPicture(SDL_Surface* surface) {
     return image->soft ? std::move(image) : nullptr;
 }
 
-PictureReader::PictureReader() : thread_([this] { serve(); }) {}
+PictureReader::PictureReader() : thread_(SDL_CreateThread(&PictureReader::serve, "picture reader", this)) {}
+
+int PictureReader::serve(void* self) {
+    static_cast<PictureReader*>(self)->serve();
+    return 0;
+}
 
 PictureReader::~PictureReader() {
     {
@@ -22,10 +27,11 @@ PictureReader::~PictureReader() {
         stopping_ = true;
     }
     asked_.notify_all();
-    thread_.join();
+    SDL_WaitThread(thread_, nullptr);
 }
 
 void PictureReader::ask(const std::string& path) {
+    if (!thread_) return;  // no thread: every picture is read when it is first asked for
     {
         const std::lock_guard lock(mutex_);
         if (!entries_.try_emplace(path).second) return;

@@ -3,12 +3,13 @@
 // finds them ready instead of decoding one in the frame that shows it.
 #pragma once
 
+#include <SDL.h>
+
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 #include "loaded_image.h"
@@ -33,6 +34,7 @@ private:
         bool done = false;
         std::unique_ptr<LoadedImage> image;
     };
+    static int serve(void* self);
     void serve();
 
     std::mutex mutex_;
@@ -40,7 +42,8 @@ private:
     std::deque<std::string> queue_;
     std::unordered_map<std::string, Entry> entries_;
     bool stopping_ = false;
-    std::thread thread_;
+    // An SDL thread: what SDL keeps for the thread (its last error) goes with it.
+    SDL_Thread* thread_ = nullptr;
 };
 
 // The picture in `surface` as the sprite drawer draws it (any thread); null when it cannot be made.
