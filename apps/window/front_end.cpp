@@ -158,7 +158,7 @@ private:
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
     std::unique_ptr<window::PanelPainter> painter_;
-    eng::sdl::OverPaint over_;  // the panels and the note, drawn into the game's frame
+    eng::sdl::OverPaint over_;  // the panels, the note, the gate's ring, the flash: drawn into the game's frame
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<WindowAssists> assists_;
     bool panelsAdvancing_ = false;  // a panel that closes now closes by itself
@@ -286,8 +286,9 @@ void FrontEnd::record(Uint64 loopStart, Uint64 drawStart) {
     const Uint64 end = SDL_GetPerformanceCounter();
     static const std::string kNone = "-";
     const eng::Scene* scene = engine_->runningScene();
+    const bool over = panels_->up() || !store_->saving() || assistsShown_;
     stats_->frame(scene ? scene->name() : kNone, static_cast<double>(drawStart - loopStart) / frequency,
-                  static_cast<double>(end - drawStart) / frequency, {drawer_->drawnPixels(), panels_->up() || !store_->saving() || assistsShown_});
+                  static_cast<double>(end - drawStart) / frequency, {drawer_->drawnPixels(), over});
 }
 
 void FrontEnd::catchUp(Uint64& last) {
