@@ -9,9 +9,11 @@
 #include "offscreen_stack.h"
 #include "engine/backends/headless/stand_in_ads.h"
 #include "engine/backends/sdl/loaded_image.h"
-#include "engine/backends/sdl/soft_image.h"
 #include "engine/backends/sdl/sdl_images.h"
+#if ENGINE_SOFT_DRAWING
+#include "engine/backends/sdl/soft_image.h"
 #include "engine/backends/sdl/sprite_drawer.h"
+#endif
 #include "engine/picture.h"
 #include "engine/text_label.h"
 #include "test_support.h"
@@ -290,6 +292,8 @@ TEST(WindowDrawing, PicturesShownAgainAtASizeLookTheSameAsTheFirstTime) {
 
 }  // namespace
 
+// The sprite drawer's own pictures and frames, in builds that have it.
+#if ENGINE_SOFT_DRAWING
 namespace {
 
 // Every colour under every alpha, in `format` (a colour key keeps one colour out, when asked).
@@ -370,6 +374,7 @@ TEST(WindowDrawing, DarkeningTheKeptFrameEqualsDrawingTheFadeIntoIt) {
         EXPECT_EQ(off, 0);
     }
 }
+#endif
 
 namespace {
 
@@ -397,6 +402,7 @@ TEST(WindowDrawing, PicturesTurnedByWholeTurnsLookAsNotTurned) {
 
 }  // namespace
 
+#if ENGINE_SOFT_DRAWING
 namespace {
 
 std::vector<Uint32> pixelsOf(const eng::Texture& t) {
@@ -440,3 +446,4 @@ TEST(WindowDrawing, PicturesReadAheadAreThePicturesLoadedInTheFrame) {
         EXPECT_EQ(cache.loads(k.file), 1);
     }
 }
+#endif
