@@ -422,19 +422,28 @@ TEST(WindowDrawing, PicturesReadAheadAreThePicturesLoadedInTheFrame) {
     const std::string soft = gradientPng(c.dir, "soft.png", 90, 70), other = gradientPng(c.dir, "other.png", 33, 21);
     const auto plain = pixelsOf(c.textures->get(soft));
     ASSERT_FALSE(plain.empty());
+    std::vector<std::string> passedBy;
+    for (int i = 0; i < 12; ++i) passedBy.push_back(gradientPng(c.dir, "passed" + std::to_string(i) + ".png", 8 + i, 8));
     struct Case {
         const char* name;
         std::string file;
         int readAheads;
         bool placeholder;
-    } cases[] = {{"read ahead", soft, 1, false}, {"read ahead twice", soft, 2, false}, {"missing", "none.png", 1, true},
-                 {"not read ahead", soft, 0, false}};
+        bool thenMany;  // a dozen others read ahead after it, none asked for
+    } cases[] = {{"read ahead", soft, 1, false, false}, {"read ahead twice", soft, 2, false, false},
+                 {"missing", "none.png", 1, true, false}, {"not read ahead", soft, 0, false, false},
+                 {"read ahead before a dozen others", soft, 1, false, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         eng::sdl::SdlImageLoader loader(c.renderer);
         eng::TextureCache cache(c.dir.path.string(), loader);
         for (int i = 0; i < k.readAheads; ++i) cache.readAhead(k.file);
         cache.readAhead(other);  // never asked for
+        if (k.thenMany) {
+            for (const std::string& f : passedBy) cache.readAhead(f);
+            SDL_Delay(50);  // some of them read, so that the oldest may be let go
+            for (const std::string& f : passedBy) cache.readAhead(f);
+        }
         EXPECT_EQ(cache.loads(k.file), 0);
         const eng::Texture& t = cache.get(k.file);
         EXPECT_EQ(cache.loads(k.file), 1);

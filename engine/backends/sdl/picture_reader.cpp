@@ -6,6 +6,13 @@
 
 namespace eng::sdl {
 
+namespace {
+
+// A category of the dress-up stage holds four items: room for two of them.
+constexpr size_t kMostKept = 8;
+
+}  // namespace
+
 std::unique_ptr<LoadedImage> softPicture(SDL_Surface* surface) {
     auto image = std::make_unique<LoadedImage>();
     image->opaque = opaqueSurface(surface);
@@ -36,8 +43,27 @@ void PictureReader::ask(const std::string& path) {
         const std::lock_guard lock(mutex_);
         if (!entries_.try_emplace(path).second) return;
         queue_.push_back(path);
+        order_.push_back(path);
+        forgetOldest();
     }
     asked_.notify_one();
+}
+
+// Under the lock: drops the oldest pictures read and not taken beyond the few kept.
+void PictureReader::forgetOldest() {
+    for (auto it = order_.begin(); entries_.size() > kMostKept && it != order_.end();) {
+        const auto e = entries_.find(*it);
+        if (e == entries_.end()) {
+            it = order_.erase(it);
+            continue;
+        }
+        if (!e->second.done) {
+            ++it;
+            continue;
+        }
+        entries_.erase(e);
+        it = order_.erase(it);
+    }
 }
 
 std::unique_ptr<LoadedImage> PictureReader::take(const std::string& path) {
@@ -47,6 +73,7 @@ std::unique_ptr<LoadedImage> PictureReader::take(const std::string& path) {
     read_.wait(lock, [&] { return it->second.done; });
     auto image = std::move(it->second.image);
     entries_.erase(it);
+    std::erase(order_, path);
     return image;
 }
 

@@ -23,7 +23,8 @@ public:
     PictureReader(const PictureReader&) = delete;
     PictureReader& operator=(const PictureReader&) = delete;
 
-    // Starts on `path` unless it was asked for already.
+    // Starts on `path` unless it was asked for already. Of the pictures read and not yet taken
+    // only the latest few are kept: one a player passed by is read again if it is wanted later.
     void ask(const std::string& path);
     // The picture read from `path` (waiting for it while it is being read), once; null when it
     // was never asked for or could not be read.
@@ -36,10 +37,12 @@ private:
     };
     static int serve(void* self);
     void serve();
+    void forgetOldest();
 
     std::mutex mutex_;
     std::condition_variable asked_, read_;
     std::deque<std::string> queue_;
+    std::deque<std::string> order_;  // the entries, oldest first
     std::unordered_map<std::string, Entry> entries_;
     bool stopping_ = false;
     // An SDL thread: what SDL keeps for the thread (its last error) goes with it.
