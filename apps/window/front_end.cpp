@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
+#include <string>
+#include <thread>
 
 #include "app/application.h"
 #include "app/scene_directory.h"
@@ -78,10 +81,26 @@ app::Expected<void> savePng(SDL_Surface* picture, const std::string& file) {
     return {};
 }
 
+// SDL's video started under the C locale: the game takes no typed text, and the desktop's
+// input method would read its compose tables at start (about a third of SDL's start on X).
+// `alongside` runs meanwhile on a thread of its own; the locale asked for is put back once
+// both are done, so that nothing reads the environment while it changes.
+bool startVideo(const std::function<void()>& alongside) {
+    const char* asked = std::getenv("LC_ALL");
+    const std::string was = asked ? asked : "";
+    setenv("LC_ALL", "C", 1);
+    std::thread other(alongside);
+    const bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    other.join();
+    if (asked) setenv("LC_ALL", was.c_str(), 1);
+    else unsetenv("LC_ALL");
+    return ok;
+}
+
 // SDL and SDL_image for the lifetime of the front end.
 struct SdlLibrary {
     bool ok;
-    SdlLibrary() : ok(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+    explicit SdlLibrary(const std::function<void()>& alongside) : ok(startVideo(alongside)) {
         if (ok) IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     }
     ~SdlLibrary() {
@@ -136,6 +155,7 @@ private:
     bool minimized_ = false;
     bool assistsShown_ = false;  // the assists drew over the game in the last frame shown
     bool shownWhole_ = true;    // the next frame is shown whole (first, exposed, after a screenshot)
+    bool storeRefused_ = false;
     int status_ = 0;
     eng::sdl::OneTouch touch_;
     eng::headless::EventLog log_{stdout};
@@ -193,7 +213,14 @@ bool FrontEnd::open() {
     const bool software = offscreen_ || (!std::getenv("SDL_RENDER_DRIVER") && !hasGraphicsDevice());
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    sdl_ = std::make_unique<SdlLibrary>();
+    // The settings are opened while SDL starts: a store refused or held by another game still
+    // ends the run before any window opens.
+    bool stored = false;
+    sdl_ = std::make_unique<SdlLibrary>([&] { stored = openStore(); });
+    if (!stored) {
+        storeRefused_ = true;
+        return false;
+    }
     if (!sdl_->ok) {
         std::fprintf(stderr, "furbish: cannot open a window (%s)%s\n", SDL_GetError(),
                      hasDisplay() ? "" : "; no display found (--script and --screenshot runs need none)");
@@ -215,7 +242,7 @@ bool FrontEnd::open() {
     textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, *loader_);
     fonts_ = std::make_unique<eng::sdl::FontBook>(options_.dataDir);
     measurer_ = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts_);
-    sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
+    sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir, eng::sdl::MixerSound::Opening::Aside);
     // Scripted runs ask the same questions every time, so their answers can be scripted.
     const std::uint32_t seed = options_.scripted() ? 1u : std::random_device{}();
     panels_ = std::make_unique<PlatformPanels>(
@@ -255,8 +282,7 @@ int FrontEnd::run() {
         std::fprintf(stderr, "furbish: unknown scene \"%s\"; one of:%s\n", options_.start.c_str(), known.c_str());
         return 2;
     }
-    if (!openStore()) return 2;
-    if (!open()) return 1;
+    if (!open()) return storeRefused_ ? 2 : 1;
     if (options_.start.empty()) app_->launched(*engine_);
     else app_->launched(*engine_, [this] { return createSceneNamed(options_.start); });
     shootDue();

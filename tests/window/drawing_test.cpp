@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "engine/backends/sdl/loaded_image.h"
 #include "engine/backends/sdl/sdl_images.h"
 #if ENGINE_SOFT_DRAWING
+#include <pixman.h>
+
 #include "engine/backends/sdl/soft_image.h"
 #include "engine/backends/sdl/sprite_drawer.h"
 #endif
@@ -455,4 +459,39 @@ TEST(WindowDrawing, PicturesReadAheadAreThePicturesLoadedInTheFrame) {
         EXPECT_EQ(cache.loads(k.file), 1);
     }
 }
+#endif
+
+#if ENGINE_SOFT_DRAWING
+namespace {
+
+std::vector<std::uint32_t> softPixels(const eng::sdl::SoftImage& image) {
+    const auto* p = pixman_image_get_data(image.view(0));
+    return {p, p + static_cast<size_t>(image.width()) * static_cast<size_t>(image.height())};
+}
+
+TEST(WindowDrawing, PicturesWithoutAlphaReadAsTheSamePixelsAsThroughSdlsConversion) {
+    // Pictures without alpha take a short way into the sprite drawer's layout: the pixels must
+    // be those of SDL's conversion, every channel in its place, rows of padded surfaces too.
+    for (const Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_BGR24}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        const int w = 7, h = 5;  // rows of 21 bytes, padded to 24
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, format);
+        ASSERT_TRUE(s);
+        ASSERT_GT(s->pitch, w * 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                SDL_FillRect(s, std::array<SDL_Rect, 1>{SDL_Rect{x, y, 1, 1}}.data(),
+                             SDL_MapRGB(s->format, static_cast<Uint8>(x * 37), static_cast<Uint8>(y * 51), static_cast<Uint8>(200 - x * y)));
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        ASSERT_TRUE(argb);
+        const auto quick = eng::sdl::SoftImage::from(s, false), general = eng::sdl::SoftImage::from(argb, false);
+        ASSERT_TRUE(quick && general);
+        EXPECT_EQ(softPixels(*quick), softPixels(*general));
+        EXPECT_EQ(softPixels(*quick)[static_cast<size_t>(3 * w + 2)], 0xff4a99c2u);  // (74, 153, 194), opaque
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(s);
+    }
+}
+
+}  // namespace
 #endif

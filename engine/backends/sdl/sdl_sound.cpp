@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/warnings.h"
+#include "mixer_library.h"
 
 namespace eng::sdl {
 
@@ -20,36 +21,71 @@ Panning panning(float pan) {
             static_cast<int>(std::lround(255.0f * std::min(1.0f, 1.0f + p)))};
 }
 
-MixerSound::MixerSound(std::string dataDir) : dataDir_(std::move(dataDir)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        warn(std::string("no audio device (") + SDL_GetError() + "); playing without sound");
+MixerSound::MixerSound(std::string dataDir, Opening opening) : dataDir_(std::move(dataDir)) {
+    if (opening == Opening::Now) {
+        problem_ = openDevice();
+        settle();
         return;
     }
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    Mix_AllocateChannels(kChannels);
-    open_ = true;
+    // An SDL thread, which lets go of SDL's own per-thread state (its error text) when it ends.
+    const auto open = [](void* self) {
+        auto* sound = static_cast<MixerSound*>(self);
+        sound->problem_ = sound->openDevice();
+        return 0;
+    };
+    opening_ = SDL_CreateThread(open, "sound", this);
+    if (!opening_) problem_ = openDevice();
+}
+
+std::string MixerSound::openDevice() {
+    std::string why;
+    const MixerLibrary* mix = mixerLibrary(why);
+    if (!mix) return why;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || mix->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        why = SDL_GetError();
+        return why.empty() ? "unknown" : why;
+    }
+    mix->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    mix->allocateChannels(kChannels);
+    mix_ = mix;
+    return {};
+}
+
+void MixerSound::finishOpening() {
+    if (opening_) SDL_WaitThread(opening_, nullptr);
+    opening_ = nullptr;
+}
+
+void MixerSound::settle() {
+    if (settled_) return;
+    finishOpening();
+    settled_ = true;
+    open_ = problem_.empty();
+    if (!open_) warn("no audio device (" + problem_ + "); playing without sound");
 }
 
 void MixerSound::setPaused(bool paused) {
+    settle();
     if (!open_) return;
     if (paused) {
-        Mix_PauseMusic();
-        Mix_Pause(-1);
+        mix_->pauseMusic();
+        mix_->pause(-1);
     } else {
-        Mix_ResumeMusic();
-        Mix_Resume(-1);
+        mix_->resumeMusic();
+        mix_->resume(-1);
     }
 }
 
 MixerSound::~MixerSound() {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    finishOpening();
+    if (!mix_) return;
+    mix_->haltChannel(-1);
+    mix_->haltMusic();
+    if (music_) mix_->freeMusic(music_);
     for (auto& [file, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
-    Mix_CloseAudio();
-    Mix_Quit();
+        if (c) mix_->freeChunk(c);
+    mix_->closeAudio();
+    mix_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -60,47 +96,51 @@ void MixerSound::warnOnce(const std::string& file, const char* why) {
 }
 
 void MixerSound::playMusic(const std::string& file, bool loop) {
+    settle();
     if (!open_) return;
     stopMusic();
-    music_ = Mix_LoadMUS(path(file).c_str());
+    music_ = mix_->loadMusic(path(file).c_str());
     if (!music_) {
         warnOnce(file, Mix_GetError());
         return;
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) warnOnce(file, Mix_GetError());
+    if (mix_->playMusic(music_, loop ? -1 : 1) != 0) warnOnce(file, Mix_GetError());
 }
 
 void MixerSound::stopMusic() {
+    settle();
     if (!open_) return;
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix_->haltMusic();
+    if (music_) mix_->freeMusic(music_);
     music_ = nullptr;
 }
 
 Mix_Chunk* MixerSound::chunk(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path(file).c_str());
+    Mix_Chunk* c = mix_->loadEffect(path(file).c_str());
     if (!c) warnOnce(file, Mix_GetError());
     chunks_.emplace(file, c);
     return c;
 }
 
 void MixerSound::playEffect(const std::string& file, const EffectParams& params) {
+    settle();
     if (!open_) return;
     Mix_Chunk* c = chunk(file);
     if (!c) return;
     // Volume and panning are set on a free channel before it starts, so no sample plays louder.
-    const int channel = Mix_GroupAvailable(-1);
+    const int channel = mix_->groupAvailable(-1);
     if (channel < 0) return;  // every channel busy: this effect is dropped
     const float gain = std::isfinite(params.gain) ? std::clamp(params.gain, 0.0f, 1.0f) : 1.0f;
-    Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+    mix_->volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
     const Panning p = panning(params.pan);
-    Mix_SetPanning(channel, static_cast<Uint8>(p.left), static_cast<Uint8>(p.right));
-    Mix_PlayChannel(channel, c, params.loop ? -1 : 0);
+    mix_->setPanning(channel, static_cast<Uint8>(p.left), static_cast<Uint8>(p.right));
+    mix_->playChannel(channel, c, params.loop ? -1 : 0);
 }
 
 void MixerSound::stopEffects() {
-    if (open_) Mix_HaltChannel(-1);
+    settle();
+    if (open_) mix_->haltChannel(-1);
 }
 
 }  // namespace eng::sdl
