@@ -31,6 +31,11 @@ const Texture& TextureCache::get(const std::string& file) {
     return *cache_.emplace(file, std::move(t)).first->second;
 }
 
+void TextureCache::readAhead(const std::string& file) {
+    if (dataDir_.empty() || cache_.count(file)) return;
+    loader_.readAhead(path(file));
+}
+
 int TextureCache::loads(const std::string& file) const {
     auto it = loads_.find(file);
     return it == loads_.end() ? 0 : it->second;

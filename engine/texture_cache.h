@@ -27,6 +27,8 @@ public:
     // Fills `out` (size, handle); false when the file cannot be read as a picture.
     virtual bool load(const std::string& path, Texture& out) = 0;
     virtual void release(Texture& t) { (void)t; }
+    // A file that will soon be loaded: a loader that can may start reading it meanwhile.
+    virtual void readAhead(const std::string& path) { (void)path; }
 };
 
 class TextureCache {
@@ -34,6 +36,9 @@ public:
     TextureCache(std::string dataDir, ImageLoader& loader);
     ~TextureCache();
     const Texture& get(const std::string& file);
+    // Tells the loader that `file` will soon be asked for (pictures a player may pick next),
+    // so that it may be read meanwhile; nothing is counted as loaded until it is.
+    void readAhead(const std::string& file);
     const std::string& dataDir() const { return dataDir_; }
     std::string path(const std::string& file) const;
     // How many times each file was read from disk (always 1 per file).

@@ -13,6 +13,8 @@ namespace window {
 
 namespace {
 
+constexpr int kSlowestPerScene = 6;
+
 double percentile(std::vector<float> v, double q) {
     if (v.empty()) return 0;
     const size_t k = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5));
@@ -44,10 +46,11 @@ std::uint16_t FrameStats::sceneIndex(const std::string& name) {
     return static_cast<std::uint16_t>(scenes_.size() - 1);
 }
 
-void FrameStats::frame(const std::string& scene, double logicSeconds, double drawSeconds) {
+void FrameStats::frame(const std::string& scene, double logicSeconds, double drawSeconds, FrameDrawn drawn) {
     if (firstFrameMs_ < 0) firstFrameMs_ = (eng::secondsOf(CLOCK_REALTIME) * 1e6 - originUs_) / 1000.0;
     const std::uint16_t s = sceneIndex(scene);
-    samples_.push_back({s, static_cast<float>(logicSeconds * 1000.0), static_cast<float>(drawSeconds * 1000.0)});
+    samples_.push_back({s, drawn.over, static_cast<std::uint32_t>(samples_.size()), static_cast<float>(logicSeconds * 1000.0),
+                        static_cast<float>(drawSeconds * 1000.0), static_cast<std::int32_t>(drawn.pixels)});
     const double cpu = eng::secondsOf(CLOCK_PROCESS_CPUTIME_ID), wall = eng::secondsOf(CLOCK_MONOTONIC);
     scenes_[s].cpuSeconds += cpu - lastCpu_;
     scenes_[s].wallSeconds += wall - lastWall_;
@@ -75,6 +78,7 @@ bool FrameStats::write(const eng::TextureCache& textures) const {
                      percentile(draw, 0.5), percentile(draw, 0.99), percentile(whole, 0.5), percentile(whole, 0.99),
                      t.wallSeconds > 0 ? t.cpuSeconds / t.wallSeconds : 0.0);
     }
+    writeSlowest(f);
     int files = 0, most = 0;
     for (const auto& [file, n] : textures.loadCounts()) {
         ++files;
@@ -83,6 +87,21 @@ bool FrameStats::write(const eng::TextureCache& textures) const {
     }
     std::fprintf(f, "picture_files=%d most_loads_of_one_file=%d\n", files, most);
     return std::fclose(f) == 0;
+}
+
+// Each scene's slowest frames, slowest first: where a 99th percentile comes from.
+void FrameStats::writeSlowest(std::FILE* f) const {
+    std::vector<const Sample*> order;
+    order.reserve(samples_.size());
+    for (const Sample& x : samples_) order.push_back(&x);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Sample* a, const Sample* b) { return a->logicMs + a->drawMs > b->logicMs + b->drawMs; });
+    std::vector<int> shown(scenes_.size(), 0);
+    for (const Sample* x : order) {
+        if (shown[x->scene]++ >= kSlowestPerScene) continue;
+        std::fprintf(f, "slow scene=%s frame=%u logic_ms=%.3f draw_ms=%.3f drawn_px=%d over=%d\n",
+                     scenes_[x->scene].name.c_str(), x->index, x->logicMs, x->drawMs, x->pixels, x->over ? 1 : 0);
+    }
 }
 
 }  // namespace window

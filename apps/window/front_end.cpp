@@ -124,8 +124,10 @@ private:
     void toBackground();
     void toForeground();
     void syncLifecycle();
-    void drawFrame();
+    const std::vector<eng::sdl::PixelBox>& drawFrame(bool onlyChanges = false);
     void showFrame();
+    bool assistsDrawOver() const { return assists_ && assists_->drawsOver(); }
+    void paintOverGame(bool assistsWithRenderer);
     void drawNotSavingNote();
     void touchDown(eng::Vec2 p);
     void touchMove(eng::Vec2 p);
@@ -151,7 +153,7 @@ private:
     bool background_ = false;  // as last told to the game
     bool away_ = false;        // minimised, out of focus, or sent away by the script
     bool minimized_ = false;
-    bool overShown_ = false;    // a panel or note was over the game in the last frame shown
+    bool assistsShown_ = false;  // the assists drew over the game in the last frame shown
     bool shownWhole_ = true;    // the next frame is shown whole (first, exposed, after a screenshot)
     bool storeRefused_ = false;
     int status_ = 0;
@@ -176,6 +178,7 @@ private:
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();
     std::unique_ptr<window::PanelPainter> painter_;
+    eng::sdl::OverPaint over_;  // the panels, the note, the gate's ring, the flash: drawn into the game's frame
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<WindowAssists> assists_;
     bool panelsAdvancing_ = false;  // a panel that closes now closes by itself
@@ -311,8 +314,9 @@ void FrontEnd::record(Uint64 loopStart, Uint64 drawStart) {
     const Uint64 end = SDL_GetPerformanceCounter();
     static const std::string kNone = "-";
     const eng::Scene* scene = engine_->runningScene();
+    const bool over = panels_->up() || !store_->saving() || assistsShown_;
     stats_->frame(scene ? scene->name() : kNone, static_cast<double>(drawStart - loopStart) / frequency,
-                  static_cast<double>(end - drawStart) / frequency);
+                  static_cast<double>(end - drawStart) / frequency, {drawer_->drawnPixels(), over});
 }
 
 void FrontEnd::catchUp(Uint64& last) {
@@ -342,7 +346,10 @@ void FrontEnd::makeAssists() {
     assists_ = std::make_unique<WindowAssists>(renderer_.get(), *fonts_, settings);
 }
 
-void FrontEnd::drawFrame() {
+// The game with the panels and the note over it, in one frame of the scene drawer; while an
+// assist draws over the game, all of it is painted with the renderer over the drawn frame.
+// Returns the window areas that changed (see SceneDrawer::draw).
+const std::vector<eng::sdl::PixelBox>& FrontEnd::drawFrame(bool onlyChanges) {
     if (options_.keepAspect) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
@@ -352,29 +359,47 @@ void FrontEnd::drawFrame() {
         const SDL_Rect area = Letterbox{static_cast<float>(w), static_cast<float>(h)}.area();
         SDL_RenderSetViewport(renderer_.get(), &area);
     }
-    drawer_->draw(*engine_);
-    if (assists_) assists_->drawOverGame(*engine_);
-    panels_->draw(*painter_);
-    if (assists_) assists_->drawOverPanels();
-    if (!store_->saving()) drawNotSavingNote();
+    const bool assists = assistsDrawOver();
+    over_.clear();
+    if (!assists) {
+        painter_->paintInto(&over_);
+        paintOverGame(false);
+        painter_->paintInto(nullptr);
+    }
+    const auto& changed = drawer_->draw(*engine_, onlyChanges, &over_);
+    if (assists) {
+        assists_->drawOverGame(*engine_);
+        paintOverGame(true);
+    }
     if (options_.keepAspect) SDL_RenderSetViewport(renderer_.get(), nullptr);
     shownWhole_ = true;
+    return changed;
 }
 
-// Draws and presents a frame. On the software renderer, while nothing is drawn over the game
-// (no panel, assist or note now or in the last frame) and the game fills the window, only what
-// changed is copied to the window and sent to the display: an idle menu costs next to nothing.
+// The panels, the assists over them and the note, with the renderer's assists or without.
+void FrontEnd::paintOverGame(bool assistsWithRenderer) {
+    panels_->draw(*painter_);
+    if (assists_ && assistsWithRenderer) assists_->drawOverPanels(*painter_);
+    else if (assists_) assists_->paintOverPanels(*painter_);
+    if (!store_->saving()) drawNotSavingNote();
+}
+
+// Draws and presents a frame. On the software renderer, while no assist is drawn over the game
+// (now or in the last frame) and the game fills the window, only what changed, panels and
+// notes included, is copied to the window and sent to the display: an idle menu, or a panel
+// standing still, costs next to nothing.
 void FrontEnd::showFrame() {
-    const bool over = panels_->up() || !store_->saving() || (assists_ && assists_->drawsOver());
-    const bool onlyChanges = drawer_->software() && !over && !overShown_ && !shownWhole_ && !options_.keepAspect;
-    overShown_ = over;
+    const bool assists = assistsDrawOver();
+    const bool onlyChanges = drawer_->software() && !assists && !assistsShown_ && !shownWhole_ && !options_.keepAspect;
+    assistsShown_ = assists;
     if (!onlyChanges) {
         drawFrame();
         shownWhole_ = false;
         SDL_RenderPresent(renderer_.get());
         return;
     }
-    const auto& changed = drawer_->draw(*engine_, true);
+    const auto& changed = drawFrame(true);
+    shownWhole_ = false;
     SDL_RenderFlush(renderer_.get());
     std::array<SDL_Rect, 16> rects{};
     int n = 0;

@@ -20,6 +20,7 @@
 #include "app/scene_directory.h"
 #include "assists/finished_look.h"
 #include "assists/gate_ring.h"
+#include "panel_painter.h"
 #include "assists/pause_cover.h"
 #include "assists/photo_camera.h"
 #include "assists/photo_folder.h"
@@ -428,3 +429,66 @@ TEST(WindowOptions, ReadsTheAssistsOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour at a design point of the ring painted over a grey game, into the scene drawer's
+// frame or with the renderer over the drawn frame.
+struct RingCanvas : test::OffscreenStack {
+    RingCanvas() {
+        engine = std::make_unique<eng::Engine>(eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store}});
+        scope = std::make_unique<eng::EngineScope>(*engine);
+        engine->runFirst(std::make_unique<eng::Scene>("Grey"));
+        painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
+    }
+    ~RingCanvas() {
+        painter.reset();
+        scope.reset();
+        engine.reset();
+    }
+    std::vector<Uint32> paint(window::GateRing& ring, bool intoFrame) {
+        eng::sdl::OverPaint over;
+        painter->paintInto(intoFrame ? &over : nullptr);
+        if (intoFrame) ring.paint(renderer, *painter);
+        drawer->draw(*engine, false, &over);
+        if (!intoFrame) ring.paint(renderer, *painter);
+        painter->paintInto(nullptr);
+        std::vector<Uint32> p(1096 * 640);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, p.data(), 1096 * 4);
+        return p;
+    }
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::EngineScope> scope;
+    std::unique_ptr<window::PanelPainter> painter;
+};
+
+}  // namespace
+
+// The ring shows the time left from the top, clockwise, in blue over its light track, and
+// nothing inside or outside its band; painted into the frame it is what the renderer paints.
+TEST(GateRing, ShowsTheTimeLeftClockwiseFromTheTop) {
+    constexpr Uint32 kTime = 0x4682c8, kTrack = 0xdcd6c8, kClear = 0;
+    struct Case {
+        int steps;  // of 1/60 s after the gate opened
+        Uint32 top, right, bottom, left;
+    } cases[] = {{0, kTime, kTime, kTime, kTime}, {150, kTime, kTime, kTime, kTrack},
+                 {300, kTime, kTime, kTrack, kTrack}, {599, kTrack, kTrack, kTrack, kTrack}};
+    RingCanvas c;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.steps);
+        window::GateRing ring(10);
+        ring.advance(true, 1.0 / 60);
+        for (int i = 0; i < k.steps; ++i) ring.advance(true, 1.0 / 60);
+        const auto frame = c.paint(ring, true);
+        // Design points on the band's middle (radius 32.5 around 878, 512), a little past each
+        // quarter, and the centre and a point outside.
+        const auto at = [&](float x, float y) { return frame[static_cast<size_t>(640 - y) * 1096 + static_cast<size_t>(x)] & 0xffffff; };
+        EXPECT_EQ(at(880, 544.5f), k.top);
+        EXPECT_EQ(at(910.5f, 510), k.right);
+        EXPECT_EQ(at(876, 479.5f), k.bottom);
+        EXPECT_EQ(at(845.5f, 514), k.left);
+        EXPECT_EQ(at(878, 512), kClear);
+        EXPECT_EQ(at(878, 560), kClear);
+        EXPECT_EQ(c.paint(ring, false), frame);
+    }
+}

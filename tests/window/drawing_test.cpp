@@ -3,17 +3,21 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include <pixman.h>
-
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "engine/backends/sdl/soft_image.h"
 #include "offscreen_stack.h"
 #include "engine/backends/headless/stand_in_ads.h"
+#include "engine/backends/sdl/loaded_image.h"
+#include "engine/backends/sdl/sdl_images.h"
+#if ENGINE_SOFT_DRAWING
+#include <pixman.h>
+
+#include "engine/backends/sdl/soft_image.h"
+#include "engine/backends/sdl/sprite_drawer.h"
+#endif
 #include "engine/picture.h"
 #include "engine/text_label.h"
 #include "test_support.h"
@@ -292,6 +296,90 @@ TEST(WindowDrawing, PicturesShownAgainAtASizeLookTheSameAsTheFirstTime) {
 
 }  // namespace
 
+// The sprite drawer's own pictures and frames, in builds that have it.
+#if ENGINE_SOFT_DRAWING
+namespace {
+
+// Every colour under every alpha, in `format` (a colour key keeps one colour out, when asked).
+SDL_Surface* allColoursUnderAllAlphas(Uint32 format, bool keyed) {
+    SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c)
+            static_cast<SDL_Color*>(rgba->pixels)[a * rgba->pitch / 4 + c] = {static_cast<Uint8>(c), static_cast<Uint8>(255 - c),
+                                                                              static_cast<Uint8>(c ^ 0x5a), static_cast<Uint8>(a)};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(rgba, format, 0);
+    SDL_FreeSurface(rgba);
+    if (s && keyed) SDL_SetColorKey(s, SDL_TRUE, SDL_MapRGB(s->format, 10, 245, 10 ^ 0x5a));
+    return s;
+}
+
+}  // namespace
+
+// Pictures are premultiplied at load straight from the layouts they are decoded in: the same
+// pixels as SDL's conversion followed by its premultiplying, for every layout.
+TEST(WindowDrawing, PicturesArePremultipliedExactlyAsSdlWouldInEveryLayout) {
+    struct Case {
+        const char* name;
+        Uint32 format;
+        bool keyed;
+    } cases[] = {{"RGBA bytes", SDL_PIXELFORMAT_RGBA32, false},
+                 {"ARGB words", SDL_PIXELFORMAT_ARGB8888, false},
+                 {"RGB bytes", SDL_PIXELFORMAT_RGB24, false},
+                 {"RGB bytes with a colour key", SDL_PIXELFORMAT_RGB24, true},
+                 {"BGR bytes", SDL_PIXELFORMAT_BGR24, false},
+                 {"ABGR words", SDL_PIXELFORMAT_ABGR8888, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SDL_Surface* s = allColoursUnderAllAlphas(k.format, k.keyed);
+        ASSERT_TRUE(s) << SDL_GetError();
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        std::vector<Uint32> want(256 * 256);
+        ASSERT_EQ(SDL_PremultiplyAlpha(256, 256, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
+                                       SDL_PIXELFORMAT_ARGB8888, want.data(), 256 * 4), 0);
+        SDL_FreeSurface(argb);
+        const auto image = eng::sdl::SoftImage::from(s, false);
+        SDL_FreeSurface(s);
+        ASSERT_TRUE(image);
+        const auto* got = reinterpret_cast<const Uint32*>(pixman_image_get_data(image->view(0)));
+        long off = 0;
+        for (size_t i = 0; i < want.size(); ++i) off += got[i] != want[i];
+        EXPECT_EQ(off, 0);
+    }
+}
+
+// A fade put on the kept frame on its way out gives the pixels the fade's black drawn over the
+// frame gives, at every darkness.
+TEST(WindowDrawing, DarkeningTheKeptFrameEqualsDrawingTheFadeIntoIt) {
+    SDL_Surface* s = allColoursUnderAllAlphas(SDL_PIXELFORMAT_RGBA32, false);
+    ASSERT_TRUE(s);
+    eng::sdl::LoadedImage picture;
+    picture.w = s->w, picture.h = s->h;
+    picture.soft = eng::sdl::SoftImage::from(s, false);
+    SDL_FreeSurface(s);
+    ASSERT_TRUE(picture.soft);
+    // The picture over the left of the frame, stretched; a tinted copy, turned, on the right.
+    const std::vector<eng::sdl::DrawItem> items = {
+        {&picture, &picture, {2, 0, 0, 2.5f, 0, 0}, {0, 0, 512, 640}, eng::kWhite, 255, true},
+        {&items, &picture, {1.2f, 0.9f, -0.9f, 1.2f, 800, 20}, {300, 0, 1096, 640}, {200, 120, 40}, 200, false},
+    };
+    eng::sdl::SpriteDrawer drawer(3), reference(0);
+    drawer.resize(1096, 640), reference.resize(1096, 640);
+    std::vector<Uint32> window(1096 * 640);
+    drawer.setOutside(window.data(), 1096);
+    drawer.prepare(items), reference.prepare(items);
+    drawer.draw(items, {0, 0, 1096, 640}, 0, items.size());
+    for (int fade : {1, 60, 128, 200, 254, 255}) {
+        SCOPED_TRACE(fade);
+        reference.draw(items, {0, 0, 1096, 640}, fade, items.size());
+        drawer.copyOut({0, 0, 1096, 640}, fade);
+        const Uint32* dark = window.data();
+        long off = 0;
+        for (size_t i = 0; i < 1096u * 640u; ++i) off += (dark[i] & 0xffffff) != (reference.pixels()[i] & 0xffffff);
+        EXPECT_EQ(off, 0);
+    }
+}
+#endif
+
 namespace {
 
 TEST(WindowDrawing, PicturesTurnedByWholeTurnsLookAsNotTurned) {
@@ -318,6 +406,62 @@ TEST(WindowDrawing, PicturesTurnedByWholeTurnsLookAsNotTurned) {
 
 }  // namespace
 
+#if ENGINE_SOFT_DRAWING
+namespace {
+
+std::vector<Uint32> pixelsOf(const eng::Texture& t) {
+    const auto* image = static_cast<const eng::sdl::LoadedImage*>(t.handle);
+    if (!image || !image->soft) return {};
+    const auto* p = reinterpret_cast<const Uint32*>(pixman_image_get_data(image->soft->view(0)));
+    return {p, p + static_cast<size_t>(image->w) * static_cast<size_t>(image->h)};
+}
+
+}  // namespace
+
+// Pictures read ahead on the loader's own thread are the pictures a plain load gives, counted
+// as loaded once, when first asked for; a missing one read ahead still shows its placeholder,
+// and pictures read ahead but never asked for go with the loader.
+TEST(WindowDrawing, PicturesReadAheadAreThePicturesLoadedInTheFrame) {
+    Canvas c;
+    const std::string soft = gradientPng(c.dir, "soft.png", 90, 70), other = gradientPng(c.dir, "other.png", 33, 21);
+    const auto plain = pixelsOf(c.textures->get(soft));
+    ASSERT_FALSE(plain.empty());
+    std::vector<std::string> passedBy;
+    for (int i = 0; i < 12; ++i) passedBy.push_back(gradientPng(c.dir, "passed" + std::to_string(i) + ".png", 8 + i, 8));
+    struct Case {
+        const char* name;
+        std::string file;
+        int readAheads;
+        bool placeholder;
+        bool thenMany;  // a dozen others read ahead after it, none asked for
+    } cases[] = {{"read ahead", soft, 1, false, false}, {"read ahead twice", soft, 2, false, false},
+                 {"missing", "none.png", 1, true, false}, {"not read ahead", soft, 0, false, false},
+                 {"read ahead before a dozen others", soft, 1, false, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        eng::sdl::SdlImageLoader loader(c.renderer);
+        eng::TextureCache cache(c.dir.path.string(), loader);
+        for (int i = 0; i < k.readAheads; ++i) cache.readAhead(k.file);
+        cache.readAhead(other);  // never asked for
+        if (k.thenMany) {
+            for (const std::string& f : passedBy) cache.readAhead(f);
+            SDL_Delay(50);  // some of them read, so that the oldest may be let go
+            for (const std::string& f : passedBy) cache.readAhead(f);
+        }
+        EXPECT_EQ(cache.loads(k.file), 0);
+        const eng::Texture& t = cache.get(k.file);
+        EXPECT_EQ(cache.loads(k.file), 1);
+        EXPECT_EQ(t.placeholder, k.placeholder);
+        if (!k.placeholder) {
+            EXPECT_EQ(pixelsOf(t), plain);
+        }
+        EXPECT_EQ(&cache.get(k.file), &t);
+        EXPECT_EQ(cache.loads(k.file), 1);
+    }
+}
+#endif
+
+#if ENGINE_SOFT_DRAWING
 namespace {
 
 std::vector<std::uint32_t> softPixels(const eng::sdl::SoftImage& image) {
@@ -350,3 +494,4 @@ TEST(WindowDrawing, PicturesWithoutAlphaReadAsTheSamePixelsAsThroughSdlsConversi
 }
 
 }  // namespace
+#endif

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "bridge/reward_video.h"
 #include "panel_painter.h"
 #include "engine/input.h"
+#include "engine/picture.h"
 #include "offscreen_stack.h"
 #include "platform_panels.h"
 #include "test_support.h"
@@ -255,6 +258,86 @@ TEST(WindowParentalGate, AsksANewSumEachTimeWithOneRightAnswerAmongNearMisses) {
         d.panels->keyUp(*d.engine, eng::kKeyBack);
     }
     EXPECT_TRUE(d.links.opened.empty());
+}
+
+// A game of coloured bands under the panels, so that translucent paint shows what it blends with.
+void writeBands(const std::string& file) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 274, 160, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            static_cast<SDL_Color*>(s->pixels)[y * s->pitch / 4 + x] = {static_cast<Uint8>(x * 255 / s->w),
+                                                                        static_cast<Uint8>(y * 255 / s->h),
+                                                                        static_cast<Uint8>((x / 20 % 2) * 200 + 40), 255};
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+std::unique_ptr<eng::Scene> bandsScene() {
+    auto scene = std::make_unique<eng::Scene>("Bands");
+    auto* p = scene->add(eng::Picture::make("bands.png"), 0);
+    p->setPosition({548, 320});
+    p->setScale(4);
+    return scene;
+}
+
+using Frame = std::vector<Uint32>;
+
+Frame readFrame(SDL_Renderer* r) {
+    Frame f(1096 * 640);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, f.data(), 1096 * 4);
+    return f;
+}
+
+int channelGap(Uint32 a, Uint32 b) {
+    int most = 0;
+    for (int shift : {0, 8, 16})
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+    return most;
+}
+
+// Each panel painted into the game's frame by the scene drawer shows what the renderer painted
+// over the drawn frame: the same boxes, colours and text, blended alike (rounding apart), and
+// never darkened by a fade running under it.
+TEST(WindowPanelPaint, PaintedIntoTheFrameItLooksAsTheRenderersPaint) {
+    struct Case {
+        const char* name;
+        void (*open)(Desk&);
+    } cases[] = {
+        {"house ad", [](Desk&) { privateMessage("cacheSlot3"), privateMessage("showSlot3"); }},
+        {"video card, 2.5 s in", [](Desk& d) { d.engine->push(Reward_Video::createScene()), d.frames(150); }},
+        {"parental gate", [](Desk& d) { privateMessage("rateUs"), d.frames(70); }},
+        {"parental gate over a fade", [](Desk& d) { d.engine->replace(bandsScene(), 1.0), d.frames(20), privateMessage("rateUs"); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Desk d({.adLoadDelay = 0});
+        writeBands((d.dir.path / "bands.png").string());
+        d.app.launched(*d.engine, [] { return bandsScene(); });
+        d.frames(40);
+        k.open(d);
+        ASSERT_TRUE(d.panels->up());
+        eng::sdl::SceneDrawer intoFrame(d.renderer, *d.fonts);
+        eng::sdl::OverPaint over;
+        d.painter->paintInto(&over);
+        d.panels->draw(*d.painter);
+        d.painter->paintInto(nullptr);
+        ASSERT_FALSE(over.empty());
+        intoFrame.draw(*d.engine, false, &over);
+        const Frame painted = readFrame(d.renderer);
+        d.drawer->draw(*d.engine);
+        d.panels->draw(*d.painter);
+        const Frame byRenderer = readFrame(d.renderer);
+        long near = 0, far = 0;
+        for (size_t i = 0; i < painted.size(); ++i) {
+            const int gap = channelGap(painted[i], byRenderer[i]);
+            near += gap > 4;
+            far += gap > 24;
+        }
+        // Text edges blend through premultiplied pixels here and straight ones there.
+        EXPECT_LT(near, 200) << "pixels off by more than 4";
+        EXPECT_LT(far, 10) << "pixels off by more than 24";
+    }
 }
 
 TEST(WindowParentalGate, SwitchedOffLinksOpenAtOnce) {

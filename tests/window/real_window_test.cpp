@@ -82,13 +82,17 @@ struct Screen : test::DrawingStack {
         panels->advance(1.0 / 60.0);
         engine->tick(1.0 / 60.0);
     }
-    // As the front end shows a frame: while no panel is or was just up, the kept drawer copies
-    // only what changed onto what the window already holds.
+    // As the front end shows a frame: the panels are painted into the drawer's frame, and after
+    // the first frame the kept drawer copies only what changed (panels too) onto what the
+    // window already holds.
     Pixels show(eng::sdl::SceneDrawer& drawer) {
-        const bool up = panels->up(), onlyChanges = &drawer == kept.get() && !up && !wasUp;
-        wasUp = up;
-        drawer.draw(*engine, onlyChanges);
+        const bool onlyChanges = &drawer == kept.get() && keptBefore;
+        keptBefore = keptBefore || &drawer == kept.get();
+        over.clear();
+        painter->paintInto(&over);
         panels->draw(*painter);
+        painter->paintInto(nullptr);
+        drawer.draw(*engine, onlyChanges, &over);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         Pixels p(static_cast<size_t>(w * h));
@@ -112,7 +116,8 @@ struct Screen : test::DrawingStack {
     FurbishApp app;
     std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
     std::unique_ptr<window::PanelPainter> painter;
-    bool wasUp = true;
+    eng::sdl::OverPaint over;
+    bool keptBefore = false;
 };
 
 long differing(const Pixels& a, const Pixels& b) {

@@ -5,11 +5,19 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <memory>
+
 namespace window {
+
+class PanelPainter;
 
 class GateRing {
 public:
     explicit GateRing(double patience) : patience_(patience) {}
+    ~GateRing();
+    GateRing(const GateRing&) = delete;
+    GateRing& operator=(const GateRing&) = delete;
 
     // After the panels' step: whether the gate is up now.
     void advance(bool gateUp, double dt);
@@ -17,13 +25,20 @@ public:
     // The part of the patience left, 1 when the gate opens, 0 when it closes itself.
     double left() const;
 
-    // Over the panels, in the current output (or viewport).
-    void draw(SDL_Renderer* renderer) const;
+    // Over the panels, in the current output (or viewport) of `renderer`: a picture of the
+    // ring's pixels, made again only when the ring or the output changed.
+    void paint(SDL_Renderer* renderer, PanelPainter& painter);
 
 private:
+    void makePicture(int viewW, int viewH);
+
     double patience_;
     bool up_ = false;
     double elapsed_ = 0;
+    SDL_Surface* picture_ = nullptr;
+    int pictureX_ = 0, pictureY_ = 0, viewW_ = 0, viewH_ = 0;
+    double pictureLeft_ = -1;
+    std::uint32_t serial_ = 0;
 };
 
 }  // namespace window

@@ -15,6 +15,7 @@
 #include "finished_look.h"
 #include "letterbox.h"
 #include "next_move.h"
+#include "panel_painter.h"
 #include "photo_folder.h"
 
 namespace window {
@@ -126,12 +127,11 @@ bool PhotoCamera::save(const SDL_Surface& photo, const std::string& animal) {
     return true;
 }
 
-void PhotoCamera::drawFlash() const {
+void PhotoCamera::paintFlash(PanelPainter& painter) const {
     if (flash_ <= 0) return;
     const double t = flash_ / kFlashSeconds;  // 1 at the shutter, 0 at the end
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, 255, 255, 255, static_cast<Uint8>(std::lround(kFlashAlpha * t * t)));
-    SDL_RenderFillRect(renderer_, nullptr);
+    painter.begin();
+    painter.fillAll(eng::kWhite, static_cast<int>(std::lround(kFlashAlpha * t * t)));
 }
 
 }  // namespace window

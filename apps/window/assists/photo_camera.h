@@ -22,6 +22,8 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+class PanelPainter;
+
 class PhotoCamera {
 public:
     // Photos go into `folder` (made when missing); `keepAspect` as the window draws the game.
@@ -29,8 +31,8 @@ public:
 
     // After each step of the game: takes the photo when its moment has come.
     void advance(eng::Engine& engine, double dt);
-    // The flash over the window, while it lasts.
-    void drawFlash() const;
+    // The flash over the window, while it lasts: painted as the panels are.
+    void paintFlash(PanelPainter& painter) const;
     bool flashing() const { return flash_ > 0; }
     // The file of the last photo saved (empty: none yet).
     const std::string& lastSaved() const { return lastSaved_; }

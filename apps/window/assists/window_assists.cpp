@@ -33,17 +33,21 @@ void WindowAssists::advance(eng::Engine& engine, double dt, bool covered, bool g
 }
 
 bool WindowAssists::drawsOver() const {
-    return hand_.shown() || pause_.paused() || ring_.shown() || (camera_ && camera_->flashing());
+    return hand_.shown() || pause_.paused();
 }
 
 void WindowAssists::drawOverGame(eng::Engine& engine) const {
     if (!pause_.paused()) handPainter_.draw(hand_, engine.textures());
 }
 
-void WindowAssists::drawOverPanels() const {
-    ring_.draw(renderer_);
-    if (camera_) camera_->drawFlash();
+void WindowAssists::drawOverPanels(PanelPainter& painter) {
+    paintOverPanels(painter);
     pause_.draw(renderer_);
+}
+
+void WindowAssists::paintOverPanels(PanelPainter& painter) {
+    ring_.paint(renderer_, painter);
+    if (camera_) camera_->paintFlash(painter);
 }
 
 }  // namespace window

@@ -29,6 +29,8 @@ struct AssistSettings {
     bool keepAspect = false;               // the game letterboxed in the window
 };
 
+class PanelPainter;
+
 class WindowAssists {
 public:
     enum class Phase { Down, Move, Up };
@@ -40,7 +42,8 @@ public:
     void panelClosedByItself() { guard_.panelClosedByItself(); }
     void pause() { pause_.pause(); }
     bool paused() const { return pause_.paused(); }
-    // Whether anything of the assists is drawn over the game now.
+    // Whether anything of the assists is drawn over the game now with the renderer (the hand,
+    // the paused cover); the gate's ring and the photo's flash are painted as the panels are.
     bool drawsOver() const;
 
     // After each step of the game; `covered` while a panel or the window's absence hides it,
@@ -48,8 +51,10 @@ public:
     void advance(eng::Engine& engine, double dt, bool covered, bool gateUp);
     // Over the game, under the panels; pictures come from the engine's cache.
     void drawOverGame(eng::Engine& engine) const;
-    // Over everything.
-    void drawOverPanels() const;
+    // Over the panels: the ring and the flash (through `painter`), then the cover.
+    void drawOverPanels(PanelPainter& painter);
+    // What of that is painted as the panels are (the ring, the flash), when nothing else is drawn.
+    void paintOverPanels(PanelPainter& painter);
 
     const assist::HelpingHand& hand() const { return hand_; }
     const GateRing& gateRing() const { return ring_; }

@@ -42,12 +42,14 @@ struct DrawItem {
     bool onPixels = false;
     // White contents (text, particles): drawn in the tint through the picture's alpha.
     bool colourOnly = false;
-    std::uint32_t extra = 0;  // a label's text revision, the frame for particles
+    std::uint32_t extra = 0;  // a label's text revision, the frame for particles, a painted picture's serial
+    // No picture: its box filled with the tint at `alpha` (what the window paints over the game).
+    bool solid = false;
 
     bool looksLike(const DrawItem& o) const {
         const Affine &m = toWindow, &n = o.toWindow;
         return image == o.image && box == o.box && tint == o.tint && alpha == o.alpha && onPixels == o.onPixels &&
-               colourOnly == o.colourOnly && extra == o.extra && m.a == n.a && m.b == n.b && m.c == n.c &&
+               colourOnly == o.colourOnly && extra == o.extra && solid == o.solid && m.a == n.a && m.b == n.b && m.c == n.c &&
                m.d == n.d && m.tx == n.tx && m.ty == n.ty;
     }
 };

@@ -19,6 +19,11 @@ LoadedImage::~LoadedImage() {
     if (texture) SDL_DestroyTexture(texture);
 }
 
+bool opaqueSurface(SDL_Surface* surface) {
+    Uint32 key = 0;
+    return surface->format->Amask == 0 && !surface->format->palette && SDL_GetColorKey(surface, &key) != 0;
+}
+
 bool drawsInSoftware(SDL_Renderer* renderer) {
 #if ENGINE_SOFT_DRAWING
     SDL_RendererInfo info{};

@@ -27,6 +27,9 @@ struct LoadedImage {
                                              bool nearest = false);
 };
 
+// A picture with no transparent pixels (no alpha, palette or colour key): drawn without blending.
+bool opaqueSurface(SDL_Surface* surface);
+
 // True when frames for `renderer` are drawn by the sprite drawer (SDL's software renderer,
 // in a build that has it); otherwise they go through the renderer's own geometry.
 bool drawsInSoftware(SDL_Renderer* renderer);

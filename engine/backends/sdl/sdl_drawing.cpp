@@ -99,7 +99,7 @@ SceneDrawer::~SceneDrawer() {
     if (canvas_) SDL_DestroyTexture(canvas_);
 }
 
-const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyChanges) {
+const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyChanges, const OverPaint* over) {
     ++frame_;
     // The viewport: the whole output, or the game's area when the front end keeps its shape.
     SDL_Rect view{};
@@ -109,12 +109,15 @@ const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyCh
     w_ = w, h_ = h;
     fit_ = {static_cast<float>(w), static_cast<float>(h), engine.designSize()};
     list(engine);
+    firstOver_ = items_.size();
+    if (over) listOver(*over);
     if (resized) drawnBefore_ = false;
     SDL_Surface* window = sprites_ && w > 0 && h > 0 ? windowPixels(view) : nullptr;
+    seeFade(window != nullptr);
     if (sprites_) {
         // Drawn straight into the window only onto the last frame there; drawn into the kept
         // frame only when that holds the last frame.
-        const bool straight = window && onlyChanges;
+        const bool straight = window && onlyChanges && !darkenOnTheWayOut_;
         if (straight && shownAt_ != window->pixels) drawnBefore_ = false;
         if (!straight && keptBehind_) drawnBefore_ = false;
     }
@@ -126,7 +129,7 @@ const std::vector<PixelBox>& SceneDrawer::draw(const Engine& engine, bool onlyCh
         else drawWithGeometry();
     }
     std::swap(items_, lastItems_);
-    lastFade_ = fade_, lastFading_ = fading_;
+    lastFade_ = fade_, lastFading_ = fading_, lastFirstOver_ = firstOver_;
     drawnBefore_ = true;
     forgetUnusedLabels();
     if (!sprites_ || !onlyChanges) areas_.assign(1, PixelBox{0, 0, w_, h_});
@@ -216,14 +219,45 @@ void SceneDrawer::listParticles(const Emitter& emitter, const Affine& m) {
     }
 }
 
+// The paint over the game, each entry an item of its own place. A box that hides the whole
+// frame leaves out everything before it.
+void SceneDrawer::listOver(const OverPaint& over) {
+    const auto& entries = over.entries();
+    for (size_t k = 0; k < entries.size(); ++k) {
+        const OverPaint::Entry& e = entries[k];
+        if (e.box.empty() || (e.image && (e.image->w <= 0 || e.image->h <= 0))) continue;
+        DrawItem item{&overPlaces_[std::min(k, overPlaces_.size() - 1)], e.image, {}, e.box, e.colour, e.alpha, true, false,
+                      e.serial, !e.image};
+        if (e.image) {
+            const float w = static_cast<float>(e.box.x1 - e.box.x0), h = static_cast<float>(e.box.y1 - e.box.y0);
+            item.toWindow = {w / static_cast<float>(e.image->w), 0, 0, h / static_cast<float>(e.image->h),
+                             static_cast<float>(e.box.x0), static_cast<float>(e.box.y0)};
+        }
+        const bool hidesAll = item.solid && e.alpha == 255 && e.box.x0 <= 0 && e.box.y0 <= 0 && e.box.x1 >= w_ && e.box.y1 >= h_;
+        if (hidesAll) items_.clear(), firstOver_ = 0;
+        items_.push_back(item);
+    }
+}
+
 // --- what changed ---
+
+// A fade darkens the whole game, and the frame after it has none: both are shown whole,
+// unless a box painted over it all hides the game in both. Drawn into a window's pixels, with
+// nothing painted over the game, the fade is put on the kept frame on its way out.
+void SceneDrawer::seeFade(bool intoWindow) {
+    const bool fadeShown = firstOver_ > 0 && (fade_ > 0 || fading_);
+    const bool lastFadeShown = lastFirstOver_ > 0 && (lastFade_ > 0 || lastFading_);
+    showWhole_ = fadeShown || lastFadeShown;
+    darkenOnTheWayOut_ = intoWindow && showWhole_ && firstOver_ == items_.size();
+}
 
 // This frame's list against the last one, a node's items at a time (an emitter's particles
 // come and go): a node that looks otherwise is drawn again where it was and where it is.
-// A fade darkens the whole frame, and the frame after it has none: both are drawn whole.
+// A fade shown whole is drawn whole, unless it is put on the kept frame on its way out: then
+// only what changed under it is drawn.
 void SceneDrawer::findChangedAreas() {
     areas_.clear();
-    bool all = !incremental_ || !drawnBefore_ || fade_ > 0 || fading_ || lastFade_ > 0 || lastFading_;
+    bool all = !incremental_ || !drawnBefore_ || keptDark_ || (!darkenOnTheWayOut_ && showWhole_);
     const size_t n = items_.size(), m = lastItems_.size();
     for (size_t i = 0, j = 0; !all && (i < n || j < m);) {
         if (i >= n || j >= m || items_[i].who != lastItems_[j].who) {
@@ -293,11 +327,14 @@ void SceneDrawer::drawWithSprites(bool onlyChanges, SDL_Surface* window, const S
         sprites_->setOutside(static_cast<std::uint32_t*>(window->pixels) + static_cast<std::ptrdiff_t>(view.y) * stride + view.x,
                              stride);
         shownAt_ = window->pixels;
-        keptBehind_ = onlyChanges;
-        for (const PixelBox& a : areas_) {
-            sprites_->draw(items_, a, fade_, onlyChanges ? Into::Outside : Into::Kept);
-        }
-        if (!onlyChanges) sprites_->copyOut({0, 0, w_, h_});
+        const bool straight = onlyChanges && !darkenOnTheWayOut_;
+        keptBehind_ = straight;
+        const int fadeDrawn = darkenOnTheWayOut_ ? 0 : fade_;
+        for (const PixelBox& a : areas_)
+            sprites_->draw(items_, a, fadeDrawn, firstOver_, straight ? Into::Outside : Into::Kept);
+        keptDark_ = !straight && fadeDrawn > 0;
+        if (!straight) sprites_->copyOut({0, 0, w_, h_}, darkenOnTheWayOut_ ? fade_ : 0);
+        if (showWhole_) areas_.assign(1, PixelBox{0, 0, w_, h_});
         return;
     }
     shownAt_ = nullptr;
@@ -308,8 +345,9 @@ void SceneDrawer::drawWithSprites(bool onlyChanges, SDL_Surface* window, const S
         if (!shown_) return;
         SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
     }
+    for (const PixelBox& a : areas_) sprites_->draw(items_, a, fade_, firstOver_);
+    keptDark_ = fade_ > 0;
     for (const PixelBox& a : areas_) {
-        sprites_->draw(items_, a, fade_);
         const SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
         SDL_UpdateTexture(shown_, &r, sprites_->pixels() + static_cast<size_t>(a.y0) * static_cast<size_t>(w_) + a.x0,
                           sprites_->pitch());
@@ -350,9 +388,20 @@ void SceneDrawer::drawWithGeometry() {
     SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
 }
 
-// The items that reach `area`, one geometry call per run of them sharing a texture, then the
-// fade's black.
+// The game's items that reach `area`, then the fade's black, then what is painted over them.
 void SceneDrawer::drawRuns(PixelBox area) {
+    drawRun(area, 0, firstOver_);
+    if (fade_ > 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(fade_));
+        SDL_RenderFillRect(renderer_, nullptr);
+    }
+    drawRun(area, firstOver_, items_.size());
+}
+
+// Items [first, end) that reach `area`: one geometry call per run of them sharing a texture,
+// filled boxes on their own.
+void SceneDrawer::drawRun(PixelBox area, size_t first, size_t end) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     SDL_Texture* run = nullptr;
     const auto flush = [&] {
@@ -361,8 +410,19 @@ void SceneDrawer::drawRuns(PixelBox area) {
                                static_cast<int>(indices_.size()));
         vertices_.clear(), indices_.clear();
     };
-    for (const DrawItem& item : items_) {
-        if (item.box.meet(area).empty() || !item.image || !item.image->texture) continue;
+    for (size_t i = first; i < end; ++i) {
+        const DrawItem& item = items_[i];
+        if (item.box.meet(area).empty()) continue;
+        if (item.solid) {
+            flush();
+            run = nullptr;
+            const SDL_Rect r{item.box.x0, item.box.y0, item.box.x1 - item.box.x0, item.box.y1 - item.box.y0};
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, item.tint.r, item.tint.g, item.tint.b, item.alpha);
+            SDL_RenderFillRect(renderer_, &r);
+            continue;
+        }
+        if (!item.image || !item.image->texture) continue;
         SDL_Texture* texture = item.image->texture;
         if (texture != run) {
             flush();
@@ -382,11 +442,6 @@ void SceneDrawer::drawRuns(PixelBox area) {
         for (int k : kQuad) indices_.push_back(first + k);
     }
     flush();
-    if (fade_ > 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, static_cast<Uint8>(fade_));
-        SDL_RenderFillRect(renderer_, nullptr);
-    }
 }
 
 // --- labels ---

@@ -15,10 +15,13 @@
 // the renderer's geometry, one call per run of items sharing a texture.
 // With the kept frame on, only the areas where this frame's list differs from the last one
 // are drawn again; a fade, the frame after it, a new size or a change of layout draws all.
+// What the window paints over the game comes last in the list, over the fade; what lies
+// wholly under an opaque box over the whole frame is left out.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 #include "engine/engine.h"
 #include "exact_fit.h"
 #include "loaded_image.h"
+#include "over_paint.h"
 #include "sdl_fonts.h"
 
 namespace eng {
@@ -52,7 +56,8 @@ public:
     // drawer's kept frame only), just the areas that changed are copied out: the output must
     // still hold the last frame drawn, nothing else having drawn there since. Returns the
     // window areas that changed (the whole output unless only changes were copied).
-    const std::vector<PixelBox>& draw(const Engine& engine, bool onlyChanges = false);
+    // `over`, when given, is painted over the game in the same frame.
+    const std::vector<PixelBox>& draw(const Engine& engine, bool onlyChanges = false, const OverPaint* over = nullptr);
     // Keeps the last frame and draws again only where it changed: an idle menu costs little.
     void setIncremental(bool on) { incremental_ = on; }
     // Times a label's text was turned into a picture (it should be once per change of text).
@@ -77,12 +82,15 @@ private:
     void listPicture(const Node& node, const LoadedImage* image, Size size, const Affine& m, Color tint, int opacity,
                      bool colourOnly, std::uint32_t extra = 0);
     void listParticles(const Emitter& emitter, const Affine& m);
+    void listOver(const OverPaint& over);
+    void seeFade(bool intoWindow);
     void findChangedAreas();
     void addArea(PixelBox box);
     SDL_Surface* windowPixels(const SDL_Rect& view) const;
     void drawWithSprites(bool onlyChanges, SDL_Surface* window, const SDL_Rect& view);
     void drawWithGeometry();
     void drawRuns(PixelBox area);
+    void drawRun(PixelBox area, size_t first, size_t end);
     const LoadedImage* labelImage(const TextLabel& label);
     void forgetUnusedLabels();
 
@@ -99,9 +107,15 @@ private:
 
     // This frame and the last one, as lists; the areas to draw again.
     std::vector<DrawItem> items_, lastItems_;
+    size_t firstOver_ = 0, lastFirstOver_ = 0;  // the first item painted over the game
+    // One address for each place in the paint over the game: its items' identity.
+    std::array<char, 64> overPlaces_{};
     int fade_ = 0, lastFade_ = 0;
     bool lastFading_ = false, fading_ = false;
     bool drawnBefore_ = false;
+    // The fade put on the kept frame on its way into the window (else drawn into it), the frame
+    // shown whole, a fade left in the kept frame.
+    bool darkenOnTheWayOut_ = false, showWhole_ = false, keptDark_ = false;
     std::vector<PixelBox> areas_;
 
     // The software path: the frame drawn on the CPU and the texture it is shown through where

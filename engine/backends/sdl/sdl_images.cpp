@@ -3,19 +3,44 @@
 #include <SDL_image.h>
 
 #include "loaded_image.h"
+#if ENGINE_SOFT_DRAWING
+#include "picture_reader.h"
+#else
+namespace eng::sdl {
+class PictureReader {
+public:
+    std::unique_ptr<LoadedImage> take(const std::string&) { return nullptr; }
+};
+}  // namespace eng::sdl
+#endif
 
 namespace eng::sdl {
 
+SdlImageLoader::SdlImageLoader(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlImageLoader::~SdlImageLoader() = default;
+
+void SdlImageLoader::readAhead(const std::string& path) {
+#if ENGINE_SOFT_DRAWING
+    if (!drawsInSoftware(renderer_)) return;
+    if (!reader_) reader_ = std::make_unique<PictureReader>();
+    reader_->ask(path);
+#else
+    (void)path;  // textures are made on the renderer's own thread
+#endif
+}
+
 bool SdlImageLoader::load(const std::string& path, Texture& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return false;
-    Uint32 key = 0;
-    const bool opaque = loaded->format->Amask == 0 && !loaded->format->palette && SDL_GetColorKey(loaded, &key) != 0;
-    auto image = LoadedImage::make(renderer_, loaded, opaque);
-    SDL_FreeSurface(loaded);
+    std::unique_ptr<LoadedImage> image = reader_ ? reader_->take(path) : nullptr;
+    if (!image) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) return false;
+        image = LoadedImage::make(renderer_, loaded, opaqueSurface(loaded));
+        SDL_FreeSurface(loaded);
+    }
     if (!image) return false;
     out.size = {static_cast<float>(image->w), static_cast<float>(image->h)};
-    out.opaque = opaque;
+    out.opaque = image->opaque;
     out.handle = image.release();
     return true;
 }

@@ -3,20 +3,28 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 #include "engine/texture_cache.h"
 
 namespace eng::sdl {
 
+class PictureReader;
+
 class SdlImageLoader : public ImageLoader {
 public:
-    explicit SdlImageLoader(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit SdlImageLoader(SDL_Renderer* renderer);
+    ~SdlImageLoader() override;
     // Fills the size and a LoadedImage handle (drawn the way the renderer draws); false when
     // the file is not a readable picture.
     bool load(const std::string& path, Texture& out) override;
     void release(Texture& t) override;
+    // For the sprite drawer, the file is read on a thread of its own meanwhile.
+    void readAhead(const std::string& path) override;
 
 private:
     SDL_Renderer* renderer_;
+    std::unique_ptr<PictureReader> reader_;  // started on the first file read ahead
 };
 
 }  // namespace eng::sdl

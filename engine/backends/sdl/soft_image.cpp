@@ -9,11 +9,39 @@ namespace {
 
 std::atomic<std::uint64_t> gSerials{0};
 
+// Premultiplied pixels in the window's layout straight from the byte orders decoded pictures
+// and rendered text with alpha come in (red, green, blue, alpha; 32-bit ARGB), in one pass:
+// the same pixels as SDL's conversion and then its premultiplying (channel × alpha / 255,
+// rounded down), in a fraction of their time. False for any other layout, or a colour key.
+bool premultiplyDirectly(SDL_Surface* s, std::uint32_t* out) {
+    const Uint32 format = s->format->format;
+    const bool rgba = format == SDL_PIXELFORMAT_RGBA32, argb = SDL_BYTEORDER == SDL_LIL_ENDIAN && format == SDL_PIXELFORMAT_ARGB8888;
+    if ((!rgba && !argb) || SDL_HasColorKey(s) || SDL_LockSurface(s) != 0) return false;
+    const auto times = [](std::uint32_t c, std::uint32_t a) { return c * a / 255; };
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+        std::uint32_t* to = out + static_cast<size_t>(y) * static_cast<size_t>(s->w);
+        const int r = argb ? 2 : 0, b = argb ? 0 : 2;
+        // Most pixels are wholly clear or wholly opaque: they take no multiplying.
+        for (int x = 0; x < s->w; ++x, row += 4) {
+            const std::uint32_t a = row[3];
+            if (a == 0) to[x] = 0;
+            else if (a == 255) to[x] = 0xff000000u | std::uint32_t{row[r]} << 16 | std::uint32_t{row[1]} << 8 | row[b];
+            else to[x] = a << 24 | times(row[r], a) << 16 | times(row[1], a) << 8 | times(row[b], a);
+        }
+    }
+    SDL_UnlockSurface(s);
+    return true;
+}
+
 // Pictures without alpha (photographs, backgrounds) are premultiplied as they are: their bytes
-// are only moved into place, many times faster than SDL's general conversion.
-bool copyOpaque(const SDL_Surface* surface, std::uint32_t* out) {
+// are only moved into place, many times faster than SDL's general conversion. A colour key
+// (an RGB picture with one clear colour) makes pixels clear: SDL's conversion takes those.
+bool copyOpaque(SDL_Surface* surface, std::uint32_t* out) {
     const Uint32 format = surface->format->format;
-    if ((format != SDL_PIXELFORMAT_RGB24 && format != SDL_PIXELFORMAT_BGR24) || SDL_MUSTLOCK(surface)) return false;
+    if ((format != SDL_PIXELFORMAT_RGB24 && format != SDL_PIXELFORMAT_BGR24) || SDL_MUSTLOCK(surface) ||
+        SDL_HasColorKey(surface))
+        return false;
     // The red byte comes first in RGB24, last in BGR24.
     const int r = format == SDL_PIXELFORMAT_RGB24 ? 0 : 2, b = 2 - r;
     for (int y = 0; y < surface->h; ++y) {
@@ -41,7 +69,8 @@ std::unique_ptr<SoftImage> SoftImage::from(SDL_Surface* surface, bool nearest) {
     std::unique_ptr<SoftImage> image(new SoftImage);
     const int w = surface->w, h = surface->h;
     image->pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    if (!copyOpaque(surface, image->pixels_.data()) && !premultiply(surface, image->pixels_.data())) return nullptr;
+    std::uint32_t* out = image->pixels_.data();
+    if (!premultiplyDirectly(surface, out) && !copyOpaque(surface, out) && !premultiply(surface, out)) return nullptr;
     image->w_ = w, image->h_ = h;
     return image->makeViews(nearest) ? std::move(image) : nullptr;
 }

@@ -96,13 +96,29 @@ void SpriteDrawer::setOutside(std::uint32_t* pixels, int stride) {
     for (Band& b : bands_) b.outside = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels, stride * 4);
 }
 
-void SpriteDrawer::copyOut(PixelBox area) {
+void SpriteDrawer::copyOut(PixelBox area, int fade) {
     area = area.meet({0, 0, w_, h_});
     if (!outside_ || area.empty()) return;
-    const size_t row = static_cast<size_t>(area.x1 - area.x0) * 4;
-    for (int y = area.y0; y < area.y1; ++y)
-        std::memcpy(outside_ + static_cast<size_t>(y) * static_cast<size_t>(outsideStride_) + area.x0,
-                    pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(w_) + area.x0, row);
+    CopyJob job{this, area, std::clamp(fade, 0, 255), piecesFor(area)};
+    pool_.run(job.pieces, &SpriteDrawer::copyPiece, &job);
+}
+
+// The kept frame's rows copied out, then the fade's black drawn over them as it is drawn into
+// a frame.
+void SpriteDrawer::copyPiece(void* context, int piece, int worker) {
+    const CopyJob& job = *static_cast<const CopyJob*>(context);
+    SpriteDrawer& self = *job.self;
+    const PixelBox a = job.area;
+    const int rows = a.y1 - a.y0;
+    const int y0 = a.y0 + rows * piece / job.pieces, y1 = a.y0 + rows * (piece + 1) / job.pieces;
+    const size_t row = static_cast<size_t>(a.x1 - a.x0) * 4;
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(self.outside_ + static_cast<size_t>(y) * static_cast<size_t>(self.outsideStride_) + a.x0,
+                    self.pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(self.w_) + a.x0, row);
+    if (job.fade <= 0) return;
+    Band& band = self.bands_[static_cast<size_t>(worker)];
+    band.colourPixel = static_cast<std::uint32_t>(job.fade) << 24;
+    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.outside, 0, 0, 0, 0, a.x0, y0, a.x1 - a.x0, y1 - y0);
 }
 
 void SpriteDrawer::resize(int w, int h) {
@@ -161,45 +177,63 @@ const SoftImage* SpriteDrawer::stretchedCopy(const SoftImage& from, int w, int h
     return stretched_.back().image.get();
 }
 
-void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade, Into into) {
-    area = area.meet({0, 0, w_, h_});
-    if (area.empty() || (into == Into::Outside && !outside_)) return;
+// Several bands for each thread: whoever is free takes the next, so one thread the machine
+// runs late holds up little of the frame.
+int SpriteDrawer::piecesFor(PixelBox area) const {
     const int rows = area.y1 - area.y0;
     const long bySize = area.area() / kLeastBandPixels;
-    // Several bands for each thread: whoever is free takes the next, so one thread the
-    // machine runs late holds up little of the frame.
-    const int pieces = std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1,
-                                  pool_.threads() == 0 ? 1 : kBandsPerThread * (pool_.threads() + 1));
-    Job job{this, &items, area, fade, pieces, into};
-    pool_.run(pieces, &SpriteDrawer::drawPiece, &job);
+    return std::clamp(static_cast<int>(std::min<long>(rows / kLeastBandRows, bySize)), 1,
+                      pool_.threads() == 0 ? 1 : kBandsPerThread * (pool_.threads() + 1));
+}
+
+void SpriteDrawer::draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver, Into into) {
+    area = area.meet({0, 0, w_, h_});
+    if (area.empty() || (into == Into::Outside && !outside_)) return;
+    Job job{this, &items, area, fade, std::min(firstOver, items.size()), piecesFor(area), into};
+    pool_.run(job.pieces, &SpriteDrawer::drawPiece, &job);
 }
 
 void SpriteDrawer::drawPiece(void* context, int piece, int worker) {
     const Job& job = *static_cast<const Job*>(context);
     const int rows = job.area.y1 - job.area.y0;
     const int y0 = job.area.y0 + rows * piece / job.pieces, y1 = job.area.y0 + rows * (piece + 1) / job.pieces;
-    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade, job.into);
+    job.self->drawBand(worker, *job.items, {job.area.x0, y0, job.area.x1, y1}, job.fade, job.firstOver, job.into);
 }
 
-void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, Into into) {
+void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, size_t firstOver,
+                            Into into) {
     Band& band = bands_[static_cast<size_t>(worker)];
     const bool kept = into == Into::Kept;
     pixman_image_t* frame = kept ? band.frame : band.outside;
     const int w = clip.x1 - clip.x0, h = clip.y1 - clip.y0;
-    // The last item copied over the whole band hides the black and every item before it.
-    size_t first = items.size();
+    // The last item of the game copied over the whole band hides the black and every item before it.
+    size_t first = firstOver;
     while (first > 0 && !coversAll(items[first - 1], clip)) --first;
     if (first == 0) pixman_fill(kept ? pixels_.data() : outside_, kept ? w_ : outsideStride_, 32, clip.x0, clip.y0, w, h, 0xff000000u);
     else --first;
-    for (size_t i = first; i < items.size(); ++i)
-        if (!items[i].box.meet(clip).empty()) drawItem(band, frame, worker, i, items[i], clip);
-    if (fade <= 0) return;
-    band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
-    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
+    const auto drawFrom = [&](size_t from, size_t end) {
+        for (size_t i = from; i < end; ++i)
+            if (!items[i].box.meet(clip).empty()) drawItem(band, frame, worker, i, items[i], clip);
+    };
+    drawFrom(first, firstOver);
+    if (fade > 0) {
+        band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
+        pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
+    }
+    drawFrom(firstOver, items.size());
+}
+
+// A box filled with a colour: set when it hides what lies below, else blended over it.
+void SpriteDrawer::drawSolid(Band& band, pixman_image_t* frame, const DrawItem& item, PixelBox clip) {
+    const PixelBox r = item.box.meet(clip);
+    band.colourPixel = premultiplied(item.tint, item.alpha);
+    pixman_image_composite32(item.alpha == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, band.colour, nullptr, frame, 0, 0, 0, 0,
+                             r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
 }
 
 void SpriteDrawer::drawItem(Band& band, pixman_image_t* frame, int worker, size_t at, const DrawItem& item,
                             PixelBox clip) {
+    if (item.solid) return drawSolid(band, frame, item, clip);
     if (!item.image || !item.image->soft) return;
     const SoftImage& soft = *item.image->soft;
     const SoftImage* copy = at < copies_.size() ? copies_[at] : nullptr;

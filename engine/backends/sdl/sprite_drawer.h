@@ -42,14 +42,17 @@ public:
     // Pixels outside the drawer of the frame's size and layout, in rows of `stride` pixels
     // (null: none). Setting the same ones again costs nothing.
     void setOutside(std::uint32_t* pixels, int stride);
-    // Clears `area` to black and draws into it, in order, every item that reaches it, then
-    // darkens it by `fade` (0–255).
-    void draw(const std::vector<DrawItem>& items, PixelBox area, int fade, Into into = Into::Kept);
+    // Clears `area` to black and draws into it, in order, every item before `firstOver` that
+    // reaches it, darkens it by `fade` (0–255), then draws the items from `firstOver` on (what
+    // is painted over the game, never darkened).
+    void draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver, Into into = Into::Kept);
     // The kept frame: rows of `width()` pixels 0x00RRGGBB (the high byte is unused).
     const std::uint32_t* pixels() const { return pixels_.data(); }
     int pitch() const { return w_ * 4; }
-    // Copies `area` of the kept frame to the outside pixels.
-    void copyOut(PixelBox area);
+    // Copies `area` of the kept frame to the outside pixels, darkened by `fade` (0–255) exactly
+    // as a fade drawn into the frame darkens it: a fade over a still game is put on the kept
+    // frame on its way out instead of drawing it all again.
+    void copyOut(PixelBox area, int fade = 0);
 
 private:
     // What one drawing thread draws with: its view of the frame, and one-pixel images whose pixel is
@@ -67,6 +70,7 @@ private:
         const std::vector<DrawItem>* items;
         PixelBox area;
         int fade;
+        size_t firstOver;
         int pieces;
         Into into;
     };
@@ -82,8 +86,17 @@ private:
         int w = 0, h = 0;
         long frame = -1;
     };
+    struct CopyJob {
+        SpriteDrawer* self;
+        PixelBox area;
+        int fade;
+        int pieces;
+    };
     static void drawPiece(void* job, int piece, int worker);
-    void drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, Into into);
+    static void copyPiece(void* job, int piece, int worker);
+    int piecesFor(PixelBox area) const;
+    void drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, size_t firstOver, Into into);
+    void drawSolid(Band& band, pixman_image_t* frame, const DrawItem& item, PixelBox clip);
     void drawItem(Band& band, pixman_image_t* frame, int worker, size_t item, const DrawItem& what, PixelBox clip);
     const SoftImage* stretchedCopy(const SoftImage& from, int w, int h);
     void releaseFrames();

@@ -55,6 +55,8 @@ void Play3::openCategory(int k) {
         itemButtons[k][i]->show();
         if (!owned(k, i)) priceTags[k][i - 1]->show();
     }
+    // What the animal may wear next is read meanwhile, not in the frame it flies on.
+    for (int i = 0; i < kItemCount; ++i) engine().textures().readAhead(wornPicture(k, i));
 }
 
 void Play3::itemPass(eng::Vec2 p) {
