@@ -103,7 +103,7 @@ public:
     void stopEverything();
     // Advances this node's actions, then its timers, by one frame.
     void advance(double dt) {
-        if (!actions_.empty()) advanceActions(dt);
+        if (!actions_.empty()) advanceActionsFrom(0, actions_.size(), dt);
         if (!timers_.empty() && !dying_) advanceTimers(dt);
     }
     // Per-frame work of the node itself (particles); runs after its actions and timers, for
@@ -129,32 +129,12 @@ private:
     friend class TreeStepper;
     friend struct detail::ActionEpoch;
 
-    // Asks the cache for this node's actions, ahead of stepping them.
-    void prefetchActions() const {
-        const char* p = reinterpret_cast<const char*>(actions_.data());
-        const char* end = reinterpret_cast<const char*>(actions_.data() + actions_.size());
-        for (; p < end; p += 64) __builtin_prefetch(p);
-    }
     void markDying();
     void reapDead();
     // Changes whenever this node's actions are stopped; lets a running composite notice.
     std::uint32_t actionEpoch() const { return actionEpoch_ + (dying_ ? 0x80000000u : 0u); }
 
     void adopt(std::unique_ptr<Node> child, int z);
-    // A frame inside the running steps of every action is stepped here, inline, from the
-    // lanes; anything else goes on from the first action that needs more.
-    void advanceActions(double dt) {
-        const size_t count = actions_.size();
-        ActionSlot* const slots = actions_.data();
-        const std::uint32_t epoch = actionEpoch_;
-        const double reach = lane::reach(dt);
-        for (size_t i = 0; i < count; ++i) {
-            ActionSlot& slot = slots[i];
-            if (slot.lane == lane::Kind::None || slot.epoch != epoch || !lane::endsBeyond(slot.state, reach))
-                return advanceActionsFrom(i, count, dt);
-            lane::advanceWithin(slot.lane, slot.state, dt, *this);
-        }
-    }
     // Steps actions `first` … `count` - 1; `sweep`: an earlier one has finished.
     void advanceActionsFrom(size_t first, size_t count, double dt, bool sweep = false);
     // Steps action `i` itself (not its lane); true once it has finished.
