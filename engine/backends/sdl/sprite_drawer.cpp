@@ -115,10 +115,16 @@ void SpriteDrawer::copyPiece(void* context, int piece, int worker) {
     for (int y = y0; y < y1; ++y)
         std::memcpy(self.outside_ + static_cast<size_t>(y) * static_cast<size_t>(self.outsideStride_) + a.x0,
                     self.pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(self.w_) + a.x0, row);
-    if (job.fade <= 0) return;
     Band& band = self.bands_[static_cast<size_t>(worker)];
-    band.colourPixel = static_cast<std::uint32_t>(job.fade) << 24;
-    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, band.outside, 0, 0, 0, 0, a.x0, y0, a.x1 - a.x0, y1 - y0);
+    darken(band, band.outside, {a.x0, y0, a.x1, y1}, job.fade);
+}
+
+// The fade's black (`fade` 0–255) over `box` of `frame`.
+void SpriteDrawer::darken(Band& band, pixman_image_t* frame, PixelBox box, int fade) {
+    if (fade <= 0) return;
+    band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
+    pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, frame, 0, 0, 0, 0, box.x0, box.y0, box.x1 - box.x0,
+                             box.y1 - box.y0);
 }
 
 void SpriteDrawer::resize(int w, int h) {
@@ -216,10 +222,7 @@ void SpriteDrawer::drawBand(int worker, const std::vector<DrawItem>& items, Pixe
             if (!items[i].box.meet(clip).empty()) drawItem(band, frame, worker, i, items[i], clip);
     };
     drawFrom(first, firstOver);
-    if (fade > 0) {
-        band.colourPixel = static_cast<std::uint32_t>(std::min(fade, 255)) << 24;
-        pixman_image_composite32(PIXMAN_OP_OVER, band.colour, nullptr, frame, 0, 0, 0, 0, clip.x0, clip.y0, w, h);
-    }
+    darken(band, frame, clip, fade);
     drawFrom(firstOver, items.size());
 }
 

@@ -97,6 +97,7 @@ private:
     int piecesFor(PixelBox area) const;
     void drawBand(int worker, const std::vector<DrawItem>& items, PixelBox clip, int fade, size_t firstOver, Into into);
     void drawSolid(Band& band, pixman_image_t* frame, const DrawItem& item, PixelBox clip);
+    static void darken(Band& band, pixman_image_t* frame, PixelBox box, int fade);
     void drawItem(Band& band, pixman_image_t* frame, int worker, size_t item, const DrawItem& what, PixelBox clip);
     const SoftImage* stretchedCopy(const SoftImage& from, int w, int h);
     void releaseFrames();
