@@ -2,8 +2,9 @@
 // copied out flat beside the node. A frame that ends inside that step (the common case of a
 // running loop) is then stepped straight from the node's own array of actions, without
 // reaching the action, its sequence or its loop, and with the very same arithmetic the step
-// itself would use. When the step would end, or the action has to run as a whole, the lane
-// is handed back first, so the action always resumes from its exact state.
+// itself would use. When the step ends, a sequence finishes it from the lane and goes on;
+// anything else that has to run the action as a whole gets the lane handed back first, so
+// the action always resumes from its exact state.
 #pragma once
 
 #include <cstdint>
