@@ -25,6 +25,8 @@
 #include "engine/backends/web/browser_page.h"
 #include "engine/backends/web/saved_folder.h"
 #include "engine/backends/web/saving_vfs.h"
+#include "engine/backends/web/storage_notes.h"
+#include "engine/backends/web/store_keeping.h"
 #include "engine/engine.h"
 #include "engine/frame_clock.h"
 #include "engine/input.h"
@@ -39,10 +41,6 @@
 namespace web {
 
 namespace {
-
-constexpr const char* kCannotSave =
-    "For grown-ups: this browser is not letting Furbish save right now (its storage is full or switched off). "
-    "The game goes on, and progress is saved as soon as there is room.";
 
 // As the window: longer stalls (a tab brought back, a busy device) are dropped rather than
 // caught up, and one animation frame runs at most a few steps.
@@ -141,6 +139,7 @@ private:
         measurer_ = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts_);
         sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
         store_ = std::make_unique<eng::SettingsStore>(options_.savedFolder + "/settings.db");
+        damagedKept_ = !store_->movedAside().empty();
         store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) { report(key, value, isBool); };
         // A write held in memory is told at once as held (the runner's "held" line).
         store_->onHeld = [this](const std::string& key, std::int64_t value, bool isBool) {
@@ -233,7 +232,8 @@ private:
         const eng::Scene* scene = engine_ ? engine_->runningScene() : nullptr;
         furbish_publish(clock_.frame(), scene ? scene->name().c_str() : "", held_ ? 1 : 0,
                         player_ && scripted_ && player_->through(clock_.frame()) ? 1 : 0, folder_->refusing() ? 1 : 0,
-                        static_cast<int>(reports_.size()), drawn ? 1 : 0, Mix_PausedMusic(), noteShown_ ? 0 : 1);
+                        static_cast<int>(reports_.size()), drawn ? 1 : 0, Mix_PausedMusic(),
+                        !folder_->refusing() && store_ && store_->saving() ? 1 : 0);
     }
 
     void handle(const SDL_Event& e) {
@@ -298,16 +298,19 @@ private:
         while (!reports_.empty() && reports_.front().save <= folder_->saved()) {
             std::fputs(reports_.front().line.c_str(), stdout);
             reports_.pop_front();
+            // Progress worth keeping is on disk: ask the browser not to clear it.
+            eng::web::askToKeepStore();
         }
         std::fflush(stdout);
         showNote();
     }
 
     void showNote() {
-        const bool cannot = folder_->refusing() || (store_ && !store_->saving());
-        if (cannot == noteShown_) return;
-        noteShown_ = cannot;
-        eng::web::showGrownUpNote(cannot, kCannotSave);
+        const std::string note = eng::web::storageNote(
+            {.folder = folder_->trouble(), .storeHeld = store_ && !store_->saving(), .damagedKept = damagedKept_});
+        if (note == note_) return;
+        note_ = note;
+        eng::web::showGrownUpNote(!note.empty(), note);
     }
 
     PageOptions options_;
@@ -318,7 +321,8 @@ private:
     bool away_ = false;
     bool scriptAway_ = false;
     bool background_ = false;
-    bool noteShown_ = false;
+    bool damagedKept_ = false;
+    std::string note_;
     eng::FrameClock clock_{FurbishApp::kFramesPerSecond};
     eng::sdl::OneTouch touch_;
     eng::headless::EventLog log_{stdout};

@@ -2,7 +2,7 @@
 // headless runner's does, and progress survives a reload.
 import assert from "node:assert/strict";
 import {test} from "node:test";
-import {measurePictures, openPage, waitForState} from "./harness.mjs";
+import {logCaughtUp, measurePictures, openPage, playScript, waitForState} from "./harness.mjs";
 import {servedCamelGame, summarise} from "./game_script.mjs";
 
 const run = servedCamelGame();
@@ -26,6 +26,7 @@ test("a scripted camel game at high speed ends with the headless runner's summar
   const {page, log} = await openPage(run.browser);
   await page.goto(run.server.url + "?script=test-files/camel.script&speed=120");
   await waitForState(page, "(s) => s.through && s.pendingReports === 0", 240000);
+  await logCaughtUp(page, log);
   const got = summarise(log.events);
   const {salon, bath, spent, balance} = run.game.summary;
   assert.deepEqual(got, {salon, bath, spent, balance});
@@ -38,9 +39,8 @@ test("a scripted camel game at high speed ends with the headless runner's summar
   await page.goto(run.server.url + "?start=Home");
   await waitForState(page, "(s) => s.frame > 5");
   const script = [...saved.keys()].map((k) => `get ${k} int`).join("\n") + "\n";
-  assert.ok(await page.evaluate((text) => window.furbish.play(text, 1), script));
-  await waitForState(page, "(s) => s.through");
-  const read = new Map(log.events.filter((e) => e.ev === "value").map((e) => [e.key, e.value]));
+  const answers = await playScript(page, log, script);
+  const read = new Map(answers.filter((e) => e.ev === "value").map((e) => [e.key, e.value]));
   for (const [key, value] of saved) assert.equal(read.get(key), value, `${key} after the reload`);
   assert.equal(read.get("coin"), balance);
   await page.close();

@@ -1,5 +1,6 @@
 // What every browser test needs: the page served from a local server, and headless Chromium
 // (Debian's, driven by puppeteer-core) with a fresh profile that fetches nothing by itself.
+import assert from "node:assert/strict";
 import {mkdtempSync, rmSync} from "node:fs";
 import {createServer} from "node:http";
 import {tmpdir} from "node:os";
@@ -97,6 +98,34 @@ export async function waitForState(page, test, timeout = 60000) {
   await page.waitForFunction(`(() => { const s = window.furbish && window.furbish.state(); if (s && s.error) throw new Error(s.error); return s && (${test})(s); })()`,
     {timeout, polling: 50});
   return page.evaluate(() => window.furbish.state());
+}
+
+// Waits until every console line the page printed so far has reached `log`: the page prints a
+// mark of its own, and lines arrive in order.
+let marks = 0;
+export async function logCaughtUp(page, log, timeout = 10000) {
+  const mark = `furbish-test-mark-${++marks}`;
+  await page.evaluate((m) => console.log(m), mark);
+  for (const until = Date.now() + timeout; !log.lines.includes(mark);) {
+    if (Date.now() > until) throw new Error("the page's console lines did not come through");
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
+// Plays more of a script on a running page and waits until it has run: the script is through
+// in a state published after the call (the frame is read in the same task as the call, so a
+// state left from before never counts), and its lines are in `log`. Returns the event lines
+// printed meanwhile.
+export async function playScript(page, log, script, {speed = 1, timeout = 60000} = {}) {
+  const first = log.events.length;
+  const {frame, ok} = await page.evaluate((text, speed) => {
+    const frame = window.furbish.state().frame;
+    return {frame, ok: window.furbish.play(text, speed)};
+  }, script, speed);
+  assert.ok(ok, "the page took the script");
+  await waitForState(page, `(s) => s.through && s.frame > ${frame}`, timeout);
+  await logCaughtUp(page, log);
+  return log.events.slice(first);
 }
 
 // Compares PNG pictures in a page of their own (the browser decodes them): for each pair, the

@@ -11,12 +11,11 @@ test("with the server gone after the first visit, a reload still plays", async (
     const {page, log} = await openPage(browser);
     await page.goto(server.url);
     await waitForState(page, "(s) => s.frame > 10");
-    // The worker has cached every file once it controls the page.
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000}).catch(async () => {
-      await page.reload();
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000});
-    });
+    // The worker has cached every file once it is active; it takes no page over, so the
+    // first visit's page stays the network's and the next launch is the worker's.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => null));
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000});
     await server.close();
     const before = server.requests.length;
     log.events.length = 0;

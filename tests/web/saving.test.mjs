@@ -6,7 +6,7 @@ import {readFileSync, writeFileSync} from "node:fs";
 import {join} from "node:path";
 import {before, test} from "node:test";
 import {recordCamelGame, scriptUntil} from "./game_script.mjs";
-import {launchBrowser, openPage, startServer, waitForState} from "./harness.mjs";
+import {launchBrowser, logCaughtUp, openPage, playScript, startServer, waitForState} from "./harness.mjs";
 
 // How IndexedDB refuses: at once, as a full quota is reported to a write, or by aborting the
 // transaction, after which no answer comes back through the file layer.
@@ -25,18 +25,6 @@ function refusingStorage() {
     if (window.furbishRefuse === "abort") this.transaction.abort();
     return request;
   };
-}
-
-// Plays more of a script and waits until the page has run it and its "get" answers are in the
-// log (console lines reach the test after the page's state says the script is through).
-async function play(page, log, script) {
-  const answers = () => log.events.filter((e) => e.ev === "value").length;
-  const expected = answers() + (script.match(/^get /gm) || []).length;
-  const from = (await page.evaluate(() => window.furbish.state())).frame;
-  assert.ok(await page.evaluate((text) => window.furbish.play(text, 1), script));
-  await waitForState(page, `(s) => s.through && s.frame > ${from + 1}`);
-  for (const until = Date.now() + 10000; answers() < expected && Date.now() < until;)
-    await new Promise((r) => setTimeout(r, 20));
 }
 
 const note = (page) => page.evaluate(() => {
@@ -71,12 +59,13 @@ for (const refusal of REFUSALS) {
       assert.match(await note(page), /grown-ups/i);
 
       // Writes made meanwhile are held in memory and read back from it.
-      await play(page, log, "set coin int 778\nget coin int\n");
+      await playScript(page, log, "set coin int 778\nget coin int\n");
       assert.equal(log.events.filter((e) => e.ev === "value").at(-1).value, 778, "the game goes on with its values");
 
       await page.evaluate(() => { window.furbishRefuse = ""; });
       // The store writes its held values again within a second of the folder taking saves.
       await waitForState(page, "(s) => !s.refusing && s.saving && s.pendingReports === 0", 30000);
+      await logCaughtUp(page, log);
       assert.equal(await note(page), "");
       assert.ok(coinSaved(), "the coin is reported once saved");
       const files = await page.evaluate(() => Module.FS.readdir("/saved"));
@@ -86,7 +75,7 @@ for (const refusal of REFUSALS) {
       log.events.length = 0;
       await page.goto(server.url + "?start=Home");
       await waitForState(page, "(s) => s.frame > 5");
-      await play(page, log, "get coin int\n");
+      await playScript(page, log, "get coin int\n");
       assert.equal(log.events.filter((e) => e.ev === "value").at(-1).value, 778, "saved across the reload");
     } finally {
       await browser.close();

@@ -2,17 +2,14 @@
 // drags it.
 import assert from "node:assert/strict";
 import {test} from "node:test";
-import {launchBrowser, openPage, startServer, waitForState} from "./harness.mjs";
+import {launchBrowser, openPage, playScript, startServer, waitForState} from "./harness.mjs";
 
 const DESIGN = {w: 1096, h: 640};
 const PHONE = {width: 844, height: 390};
 
 // The node tree of the running scene, through the runner's `dump` command.
 async function tree(page, log) {
-  log.events.length = 0;
-  assert.ok(await page.evaluate(() => window.furbish.play("dump\n", 1)));
-  await page.waitForFunction(() => window.furbish.state().through, {timeout: 10000});
-  const dump = log.events.find((e) => e.ev === "tree");
+  const dump = (await playScript(page, log, "dump\n")).find((e) => e.ev === "tree");
   assert.ok(dump, "the page printed its node tree");
   return dump.nodes;
 }
