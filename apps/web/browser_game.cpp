@@ -49,11 +49,14 @@ constexpr int kMostStepsPerFrame = 8;
 
 // What the page sees of the game, refreshed after every animation frame.
 EM_JS(void, furbish_publish, (long frame, const char* scene, int held, int through, int refusing, int pendingReports,
-                              int drawn, int musicPaused, int saving),
+                              int drawn, int musicPaused, int saving, int savesBehind, int trouble, const char* problem),
       {
           const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
           s.musicPaused = !!musicPaused;
           s.saving = !!saving;
+          s.savesBehind = savesBehind;
+          s.trouble = ["", "full", "cleared", "no answer", "unavailable", "unread"][trouble] || "";
+          s.problem = UTF8ToString(problem);
           s.frame = frame;
           s.scene = UTF8ToString(scene);
           s.held = !!held;
@@ -86,7 +89,10 @@ public:
     void begin() {
         folder_ = std::make_unique<eng::web::SavedFolder>(options_.savedFolder, [this](bool) { start(); });
         folder_->onRefusing = [this](bool) { showNote(); };
-        folder_->onSaved = [this] { releaseReports(); };
+        folder_->onSaved = [this] {
+            releaseReports();
+            keepIfProgress();
+        };
     }
 
     bool play(const std::vector<sim::Command>& script, int speed) {
@@ -140,6 +146,7 @@ private:
         sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
         store_ = std::make_unique<eng::SettingsStore>(options_.savedFolder + "/settings.db");
         damagedKept_ = !store_->movedAside().empty();
+        keepIfProgress();  // values read from disk are progress already
         store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) { report(key, value, isBool); };
         // A write held in memory is told at once as held (the runner's "held" line).
         store_->onHeld = [this](const std::string& key, std::int64_t value, bool isBool) {
@@ -233,7 +240,9 @@ private:
         furbish_publish(clock_.frame(), scene ? scene->name().c_str() : "", held_ ? 1 : 0,
                         player_ && scripted_ && player_->through(clock_.frame()) ? 1 : 0, folder_->refusing() ? 1 : 0,
                         static_cast<int>(reports_.size()), drawn ? 1 : 0, Mix_PausedMusic(),
-                        !folder_->refusing() && store_ && store_->saving() ? 1 : 0);
+                        !folder_->refusing() && store_ && store_->saving() ? 1 : 0,
+                        static_cast<int>(folder_->requested() - folder_->saved()), static_cast<int>(folder_->trouble()),
+                        store_ ? store_->problem().c_str() : "");
     }
 
     void handle(const SDL_Event& e) {
@@ -298,11 +307,17 @@ private:
         while (!reports_.empty() && reports_.front().save <= folder_->saved()) {
             std::fputs(reports_.front().line.c_str(), stdout);
             reports_.pop_front();
-            // Progress worth keeping is on disk: ask the browser not to clear it.
-            eng::web::askToKeepStore();
         }
         std::fflush(stdout);
         showNote();
+    }
+
+    // Once the store on disk holds progress (read at start, or a save with values landed), the
+    // browser is asked not to clear it.
+    void keepIfProgress() {
+        if (askedToKeep_ || !store_ || store_->entries().empty()) return;
+        askedToKeep_ = true;
+        eng::web::askToKeepStore();
     }
 
     void showNote() {
@@ -322,6 +337,7 @@ private:
     bool scriptAway_ = false;
     bool background_ = false;
     bool damagedKept_ = false;
+    bool askedToKeep_ = false;
     std::string note_;
     eng::FrameClock clock_{FurbishApp::kFramesPerSecond};
     eng::sdl::OneTouch touch_;

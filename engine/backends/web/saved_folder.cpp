@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <utility>
+
 namespace eng::web {
 
 namespace {
@@ -194,7 +196,8 @@ void SavedFolder::loadedFromDisk(bool ok, FolderTrouble why, double now) {
     } else {
         setTrouble(FolderTrouble::Unread);
     }
-    if (auto ready = std::move(ready_)) ready(ok);
+    // Once only: a moved-from function is not sure to be empty.
+    if (auto ready = std::exchange(ready_, nullptr)) ready(ok);
 }
 
 long SavedFolder::requestSave() {
