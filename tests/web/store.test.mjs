@@ -97,6 +97,7 @@ for (const {name, kill} of KILLS) {
     await a.page.waitForFunction(() => Module.engineWebSaveToken % 2 === 1, {polling: 1, timeout: 10000});
     await kill(a.page);
 
+    await b.page.bringToFront();
     await running(b.page);
     const coin = await value(b.page, b.log, "coin");
     assert.ok(coin === 300 || coin === 310, `the coins are the last save's or the one in flight's: ${coin}`);

@@ -79,7 +79,8 @@ EM_JS(int, engine_web_mount_saved_folder, (const char* path), {
 });
 
 // Reads IndexedDB into the folder, answering within `patienceMs`. A folder not read is shut
-// (no file can be made in it) until a later read lands.
+// (nothing in it can be found or made) until a later read has filled it whole: the store never
+// sees a file half read.
 EM_JS(void, engine_web_load_saved_folder, (double patienceMs), {
     const dir = Module.engineWebSavedDir;
     const token = (Module.engineWebReadToken || 0) + 1;
@@ -90,7 +91,7 @@ EM_JS(void, engine_web_load_saved_folder, (double patienceMs), {
         Module.engineWebReadToken = token + 1;
         Module.engineWebReading = 0;
         clearTimeout(watchdog);
-        try { FS.chmod(dir, ok ? 511 : 365); } catch (e) {}
+        try { FS.chmod(dir, ok ? 511 : 0); } catch (e) {}
         if (!ok) {
             console.warn("saved folder cannot be read: " + why);
             if (trouble !== 3) Module.engineWebLetGo();
@@ -98,12 +99,16 @@ EM_JS(void, engine_web_load_saved_folder, (double patienceMs), {
         _engine_web_saved_folder_loaded(ok ? 1 : 0, trouble);
     }
     const watchdog = setTimeout(function() { finish(false, 3, "no answer from the browser's storage"); }, patienceMs);
+    const was = FS.ignorePermissions;
+    FS.ignorePermissions = true;  // the folder's own listing, made at once, in a shut folder
     try {
         FS.syncfs(true, function(err) {
             finish(!err, err ? Module.engineWebTroubleOf(err) : 0, err ? Module.engineWebDescribe(err) : "");
         });
     } catch (e) {
         finish(false, Module.engineWebTroubleOf(e), Module.engineWebDescribe(e));
+    } finally {
+        FS.ignorePermissions = was;
     }
 });
 
