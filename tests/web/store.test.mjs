@@ -188,10 +188,12 @@ withBrowser("a read that does not answer starts the game from memory with the no
   await saved(page);
   assert.equal(await note(page), "");
   assert.equal(await value(page, log, "coin"), 770, "the saved coins, not a fresh store's");
-  await page.reload();
-  await running(page);
-  assert.equal(await value(page, log, "coin"), 770);
-  assert.equal(await value(page, log, "camel1"), 50, "what was earned meanwhile is saved with them");
+  await page.close();
+  const again = await openPage(browser);
+  await again.page.goto(home);
+  await running(again.page);
+  assert.equal(await value(again.page, again.log, "coin"), 770);
+  assert.equal(await value(again.page, again.log, "camel1"), 50, "what was earned meanwhile is saved with them");
 });
 
 withBrowser("a damaged store is kept aside, told to a grown-up, and stays downloadable", async ({server, browser, home}) => {
