@@ -19,6 +19,7 @@
 #include "paint.h"
 #include "particles.h"
 #include "sounds.h"
+#include "text_faces.h"
 #include "ui.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         const fs::path out = argv[1];
+        gen::loadTextFaces(argv[2]);
         fs::remove_all(out);
         fs::create_directories(out);
         const std::string dir = out.string();
