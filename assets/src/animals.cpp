@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
+#include "app/animals.h"
 #include "coat.h"
 
 namespace gen {
@@ -279,8 +282,9 @@ void sheepChin(cairo_t* cr) {
     fillStroke(cr, shade(kSheepSkin, 1.2), 2.5);
 }
 
-// The per-animal table. Positions follow the stages' tables; shapes are drawn around them.
-const Art kArt[6] = {
+// The per-animal table, one row per animal of the game's table and in its order. Positions
+// follow the stages' tables; shapes are drawn around them.
+constexpr Art kArt[] = {
     {"camel", kCamel, kCamel, {0.35, 0.2, 0.1}, 483, 300, 483, 300, camelBody, camelHead, nullptr,
      {395, 455, 422, 457, 9}, {350, 416, 22}, true, nullptr,
      {"hair", 430, 485, {430, 480, 30, 13}},
@@ -355,9 +359,17 @@ const Art kArt[6] = {
      nullptr, {-1, 2, 3, 2}, {{470, 505, 620, 655}, 62, 4}},
 };
 
+constexpr bool rowsFollowTheGame() {
+    if (std::size(kArt) != animals::kCount) return false;
+    for (int i = 0; i < animals::kCount; ++i)
+        if (std::string_view(kArt[i].word) != animals::kNameWords[static_cast<std::size_t>(i)]) return false;
+    return true;
+}
+static_assert(rowsFollowTheGame(), "one drawing per animal of the game's table, in its order");
+
 constexpr Look kLooks[3] = {Look::Dusty, Look::Washed, Look::Fluffy};
 
-std::string prefix(int animal) { return "p1_chr_" + std::to_string(animal); }
+std::string prefix(int animal) { return animals::pictureFile(animal, ""); }
 
 void tailStem(cairo_t* cr, const Art& a) {
     if (a.tailStem[0] == 0) return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "animals.h"
+#include "app/animals.h"
 #include "contact_sheet.h"
 #include "cutout_sizes.h"
 #include "items.h"
@@ -51,7 +52,7 @@ const gen::CutoutSize& sizeOf(const std::string& file) {
 }
 
 void writeAnimals(const std::string& dir) {
-    for (int a = 1; a <= 6; ++a) {
+    for (int a = 1; a <= animals::kCount; ++a) {
         for (const gen::Layer& l : gen::animalLayers(a)) {
             const gen::CutoutSize& s = sizeOf(l.file);
             gen::writeCutout(dir + "/" + l.file, l.x, l.y, l.paint, s.w, s.h);
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
         if (sheet) {
             std::vector<int> animals;
             for (const char c : std::string(argc == 5 ? argv[4] : "125")) {
-                if (c < '1' || c > '6') {
-                    std::fprintf(stderr, "animals are digits 1 to 6, not \"%s\"\n", argv[4]);
+                if (c < '1' || c > '0' + animals::kCount) {
+                    std::fprintf(stderr, "animals are digits 1 to %d, not \"%s\"\n", animals::kCount, argv[4]);
                     return 2;
                 }
                 animals.push_back(c - '0');

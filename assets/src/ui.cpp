@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "animals.h"
+#include "app/animals.h"
 #include "coat.h"
 #include "layout.h"
 
@@ -398,7 +399,7 @@ void selection(const std::string& dir) {
     // and one may face right where that leaves it more room.
     std::vector<Box> boxes;
     for (const Place& p : kSelection) boxes.push_back({p.x - kSelectionW / 2, p.y - kSelectionH / 2, kSelectionW, kSelectionH});
-    for (int a = 1; a <= 6; ++a) {
+    for (int a = 1; a <= animals::kCount; ++a) {
         std::vector<Box> others = boxes;
         others.erase(others.begin() + (a - 1));
         writeFitted(at(dir, "s1_chr_" + std::to_string(a) + ".png"), static_cast<int>(kSelectionW),
@@ -597,7 +598,7 @@ void tools(const std::string& dir) {
 }
 
 void cuttings(const std::string& dir) {
-    for (int a = 1; a <= 6; ++a) {
+    for (int a = 1; a <= animals::kCount; ++a) {
         for (int k = 1; k <= 5; ++k) {
             const std::string file = "p1_chr_" + std::to_string(a) + "_cut_hair_" + std::to_string(k) + ".PNG";
             writePicture(at(dir, file), 34, 34, [=](cairo_t* cr) {
