@@ -1,6 +1,7 @@
 // Writes the whole asset pack: furbish-assets OUTPUT_DIR FONT_DIR
 // or a contact sheet (by default camel, cat, lion in the three stages): furbish-assets --sheet DATA_DIR OUT.png [ANIMALS]
 // or the six groomed animals as silhouettes: furbish-assets --silhouettes DATA_DIR OUT.png
+// or the home-screen icons of the browser build: furbish-assets --icons OUT_DIR
 // OUTPUT_DIR is emptied first, so the pack holds exactly what this program writes.
 #include <SDL.h>
 
@@ -16,6 +17,7 @@
 #include "app/animals.h"
 #include "contact_sheet.h"
 #include "cutout_sizes.h"
+#include "icons.h"
 #include "items.h"
 #include "paint.h"
 #include "particles.h"
@@ -65,12 +67,14 @@ void writeAnimals(const std::string& dir) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool sheet = mode == "--sheet" && (argc == 4 || argc == 5);
-    if (argc != 3 && !sheet && !(mode == "--silhouettes" && argc == 4)) {
+    const bool icons = mode == "--icons" && argc == 3;
+    if ((argc != 3 || mode == "--icons") && !sheet && !icons && !(mode == "--silhouettes" && argc == 4)) {
         std::fprintf(stderr,
                      "usage: %s OUTPUT_DIR FONT_DIR\n"
                      "       %s --sheet DATA_DIR OUT.png [ANIMALS, e.g. 125]\n"
-                     "       %s --silhouettes DATA_DIR OUT.png\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s --silhouettes DATA_DIR OUT.png\n"
+                     "       %s --icons OUT_DIR\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     try {
@@ -84,6 +88,11 @@ int main(int argc, char** argv) {
                 animals.push_back(c - '0');
             }
             gen::writeContactSheet(argv[2], argv[3], animals);
+            return 0;
+        }
+        if (icons) {
+            fs::create_directories(argv[2]);
+            gen::writeIcons(argv[2]);
             return 0;
         }
         if (mode == "--silhouettes") {
