@@ -44,6 +44,7 @@ struct Art {
     int groomedZ[4];  // dress-up z of mouth, head, ear, hair
     Feet feet;
     std::vector<Part> (*shape)();  // the body's outline, for coats that follow it; may be null
+    int eyesZ = 3;  // dress-up z of the eyes (the cat's sit over its head)
 };
 
 std::vector<Part> legs(const double (&xs)[4], double top, double bottom, double width, int from, int to) {
@@ -307,7 +308,7 @@ constexpr Art kArt[] = {
      {{"hair", 573, 115, {573, 108, 94, 96}}, {nullptr, 0, 0, {}}},
      {},
      {{"shampoo_1", 571, 190, {578, 172, 104, 146}}, {nullptr, 0, 0, {}}, {nullptr, 0, 0, {}}},
-     nullptr, {6, 6, 5, 5}, {{}, 0, 0}},
+     nullptr, {6, 6, 5, 5}, {{}, 0, 0}, nullptr, 6},
     {"goat", kGoat, kGoat, {0.75, 0.55, 0.1}, 553, 185, 553, 185, goatBody, nullptr, goatEar,
      {412, 327, 437, 328, 8}, {398, 272, 16}, true, goatChin,
      {"hair", 428, 330, {430, 344, 20, 11}},
@@ -403,7 +404,7 @@ std::vector<Layer> animalLayers(int animal) {
     }
     add(".png", a.px, a.py, 0, true, a.body);
     for (const bool open : {true, false}) {
-        add(open ? "_eyeopen.png" : "_eyeclose.png", a.fx, a.fy, animal == 2 ? 6 : 3, open, [&a, open](cairo_t* cr) {
+        add(open ? "_eyeopen.png" : "_eyeclose.png", a.fx, a.fy, a.eyesZ, open, [&a, open](cairo_t* cr) {
             eyes(cr, a.eye[0], a.eye[1], a.eye[2], a.eye[3], a.eye[4], open, a.iris);
         });
     }
