@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const bool sheet = mode == "--sheet" && (argc == 4 || argc == 5);
     const bool icons = mode == "--icons" && argc == 3;
-    if ((argc != 3 || mode == "--icons") && !sheet && !icons && !(mode == "--silhouettes" && argc == 4)) {
+    const bool silhouettes = mode == "--silhouettes" && argc == 4;
+    const bool pack = argc == 3 && !mode.starts_with("--");
+    if (!pack && !sheet && !icons && !silhouettes) {
         std::fprintf(stderr,
                      "usage: %s OUTPUT_DIR FONT_DIR\n"
                      "       %s --sheet DATA_DIR OUT.png [ANIMALS, e.g. 125]\n"
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
             gen::writeIcons(argv[2]);
             return 0;
         }
-        if (mode == "--silhouettes") {
+        if (silhouettes) {
             gen::writeSilhouettes(argv[2], argv[3]);
             return 0;
         }
