@@ -17,12 +17,15 @@ const PORTRAIT = {width: 390, height: 844};
 const TABLET = {width: 1180, height: 820};
 const BAR = [38, 44, 56];
 const SIGN_SCREEN = [90, 170, 230];
+// Quiet in the salon, a touch, and quiet again: the hand comes, goes and comes back.
+const HAND_SCRIPT = "wait 4\ndown 548 320\nup 548 320\nwait 8\ndown 300 300\nup 300 300\nwait 1\n";
 
 let server, browser, dir;
 
 before(async () => {
   dir = mkdtempSync(join(tmpdir(), "furbish-screens-"));
   writeFileSync(join(dir, "home.script"), "wait 6\n");
+  writeFileSync(join(dir, "hand.script"), HAND_SCRIPT);
   server = await startServer(undefined, dir);
   browser = await launchBrowser();
 });
@@ -120,6 +123,17 @@ test("after quiet in the salon the hand comes with the runner's hand line; a tou
     assert.equal(JSON.parse(handLines(log)[1]).shown, false, `${name}: a touch in the game takes the hand`);
     await page.close();
   }
+});
+
+test("a scripted run in the salon prints the runner's hand lines, line for line", async () => {
+  const runner = execFileSync(sim, ["--assists", "--start", "Play1"], {input: HAND_SCRIPT, encoding: "utf8"});
+  const expected = runner.split("\n").filter((l) => l.includes('"ev":"hand"'));
+  assert.ok(expected.length >= 4, `the hand comes and goes twice: ${expected.join("\n")}`);
+  const {page, log} = await openPage(browser, {...PHONE, touch: true});
+  await page.goto(server.url + "?start=Play1&script=test-files/hand.script&speed=4");
+  await waitForState(page, "(s) => s.through", 60000);
+  assert.deepEqual(handLines(log), expected);
+  await page.close();
 });
 
 test("on a portrait phone the game holds under the turn sign and goes on when the phone is turned", async () => {
