@@ -2,7 +2,7 @@
 // and the asset pack from its cache.
 import assert from "node:assert/strict";
 import {test} from "node:test";
-import {launchBrowser, openPage, startServer, waitForState} from "./harness.mjs";
+import {launchBrowser, logCaughtUp, openPage, startServer, waitForState} from "./harness.mjs";
 
 test("with the server gone after the first visit, a reload still plays", async () => {
   const server = await startServer();
@@ -16,6 +16,9 @@ test("with the server gone after the first visit, a reload still plays", async (
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => null));
     await page.reload();
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000});
+    // The lines of this visit are all in before the log is cleared for the offline one.
+    await waitForState(page, "(s) => s.scene === 'Home'", 60000);
+    await logCaughtUp(page, log);
     await server.close();
     const before = server.requests.length;
     log.events.length = 0;
