@@ -1,10 +1,10 @@
-#include "actions.h"
+#include "engine/actions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "node.h"
+#include "engine/node.h"
 
 namespace eng {
 namespace {

@@ -1,12 +1,12 @@
-#include "engine.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "emitter.h"
+#include "engine/emitter.h"
 
-#include "settings.h"
+#include "engine/settings.h"
 
 namespace eng {
 

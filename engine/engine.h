@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "frame_clock.h"
-#include "geometry.h"
-#include "input.h"
-#include "node.h"
-#include "tree_stepper.h"
+#include "engine/frame_clock.h"
+#include "engine/geometry.h"
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/tree_stepper.h"
 
 namespace eng {
 

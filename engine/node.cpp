@@ -1,11 +1,11 @@
-#include "node.h"
+#include "engine/node.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine.h"
-#include "input.h"
+#include "engine/engine.h"
+#include "engine/input.h"
 
 namespace eng {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "actions.h"
-#include "geometry.h"
+#include "engine/actions.h"
+#include "engine/geometry.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "engine/settings.h"
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "store_file.h"
-#include "store_lock.h"
-#include "store_schema.h"
-#include "warnings.h"
+#include "engine/store_file.h"
+#include "engine/store_lock.h"
+#include "engine/store_schema.h"
+#include "engine/warnings.h"
 
 namespace eng {
 

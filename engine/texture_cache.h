@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "geometry.h"
+#include "engine/geometry.h"
 
 namespace eng {
 

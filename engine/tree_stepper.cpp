@@ -1,8 +1,8 @@
-#include "tree_stepper.h"
+#include "engine/tree_stepper.h"
 
 #include <algorithm>
 
-#include "node.h"
+#include "engine/node.h"
 
 namespace eng {
 namespace {

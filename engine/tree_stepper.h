@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "action_lane.h"
+#include "engine/action_lane.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "warnings.h"
+#include "engine/warnings.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "sdl_platform.h"
+#include "engine/backends/sdl/sdl_platform.h"
 
 #include <SDL.h>
 
