@@ -407,7 +407,7 @@ void SettingsStore::flush() {
     }
     toldHeld_.clear();
     if (!warnedAbout_.empty() && sqlite3_db_readonly(db_, "main") != 1) {
-        std::fprintf(stderr, "note: settings are being saved again in \"%s\"\n", path_.c_str());
+        note("settings are being saved again in \"" + path_ + "\"");
         warnedAbout_.clear();
         problem_.clear();
     }
