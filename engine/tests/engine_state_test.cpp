@@ -120,12 +120,17 @@ TEST(EngineState, AnEngineTickedInsideAnothersCallBackLeavesTheOuterOneAsItWas) 
 
 TEST(EngineState, ATreeBuiltOutsideEveryEngineCountsInTheEngineItJoins) {
     Engine engine;
-    startLittleGame(engine);
+    {
+        const EngineScope scope(engine);
+        engine.runFirst(std::make_unique<Scene>("Quiet"));  // nothing in it changes by itself
+    }
     auto loose = std::make_unique<Node>();  // of no engine yet
     Node* holder = loose.get();
+    holder->add(std::make_unique<Node>())->run(moveBy({60, 0}, 10.0));
     engine.runningScene()->add(std::move(loose));
     playOn(engine, 1);
-    // Added outside every engine call: the stepper must still see the tree change.
+    // Added outside every engine call, to a node that was built outside every engine: the
+    // steps laid out no longer hold, and the engine must know.
     Node* late = holder->add(std::make_unique<Node>());
     late->run(moveBy({60, 0}, 1.0));
     playOn(engine, 30);
