@@ -1,5 +1,5 @@
 // Pictures loaded from the data folder, each file once. A file that is missing or cannot be
-// read becomes a fixed-size placeholder, with one warning line on stderr.
+// read becomes a fixed-size placeholder, with one warning.
 #pragma once
 
 #include <memory>
