@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/animals.h"
 #include "autoplay.h"
 #include "command_line.h"
 #include "data_folder.h"
@@ -13,7 +14,7 @@
 namespace {
 
 int usage(const std::string& why) {
-    std::fprintf(stderr, "furbish-sim: %s\n%s", why.c_str(), sim::kUsage);
+    std::fprintf(stderr, "furbish-sim: %s\n%s", why.c_str(), sim::usageText().c_str());
     return 2;
 }
 
@@ -29,7 +30,7 @@ std::vector<int> animalsNamed(const std::string& which) {
         return i ? std::vector<int>{i} : std::vector<int>{};
     }
     std::vector<int> all;
-    for (int i = 1; i <= 6; ++i) all.push_back(i);
+    for (int i = 1; i <= animals::kCount; ++i) all.push_back(i);
     return all;
 }
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     const auto line = sim::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line) return usage(line.error().message);
     if (line->help) {
-        std::fputs(sim::kUsage, stdout);
+        std::fputs(sim::usageText().c_str(), stdout);
         return 0;
     }
     const auto data = app::dataFolder(line->dataDir);
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
 
     if (!line->autoplay.empty()) {
         if (animalsNamed(line->autoplay).empty())
-            return usage("--autoplay needs camel, cat, goat, horse, lion, sheep or all");
+            return usage("--autoplay needs " + sim::animalChoices(", ", " or "));
         if (line->summaryOnly) options.out = nullptr;
         sim::Runner runner(options);
         if (auto launched = runner.launch(); !launched) return refuse(launched.error());
