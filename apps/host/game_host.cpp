@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "engine/backends/sdl/exact_fit.h"
 #include "engine/input.h"
 #include "letterbox.h"
@@ -56,7 +56,7 @@ GameHost::~GameHost() = default;
 
 void GameHost::launch(const std::string& start) {
     if (start.empty()) app_->launched(*engine_);
-    else app_->launched(*engine_, [start] { return createSceneNamed(start); });
+    else app_->launched(*engine_, [start] { return catalogue::makeNamed(start); });
 }
 
 void GameHost::play(const std::vector<sim::Command>& script) {

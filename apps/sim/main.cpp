@@ -36,8 +36,9 @@ std::vector<int> animalsNamed(const std::string& which) {
 
 // One game's summary for a person to read.
 void printSummary(const sim::GameSummary& s) {
-    std::printf("%-6s  salon +%d coins, bath +%d coins, spent %d, balance %d  (%.0f s of play)\n", s.animal.c_str(), s.salon,
-                s.bath, s.spent, s.balance, s.seconds);
+    std::printf("%-6s  ", s.animal.c_str());
+    for (const sim::StageCoins& e : s.earned) std::printf("%s +%d coins, ", e.stage.c_str(), e.coins);
+    std::printf("spent %d, balance %d  (%.0f s of play)\n", s.spent, s.balance, s.seconds);
 }
 
 int autoplay(sim::Runner& runner, const std::vector<int>& animals, bool summaryOnly) {
@@ -54,7 +55,8 @@ int autoplay(sim::Runner& runner, const std::vector<int>& animals, bool summaryO
             continue;
         }
         auto j = runner.log().begin("summary");
-        j.key("animal").str(s.animal).key("salon").integer(s.salon).key("bath").integer(s.bath);
+        j.key("animal").str(s.animal);
+        for (const sim::StageCoins& e : s.earned) j.key(e.stage).integer(e.coins);
         j.key("spent").integer(s.spent).key("balance").integer(s.balance).key("seconds").num(s.seconds);
         runner.log().emit();
     }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "bridge/private_message.h"
 #include "engine/warnings.h"
 #include "state_commands.h"
@@ -97,13 +97,13 @@ app::Expected<void> Runner::launch() {
         app_.launched(*engine_);
         return {};
     }
-    const auto& names = sceneNames();
+    const auto& names = catalogue::names();
     if (std::find(names.begin(), names.end(), options_.start) == names.end()) {
         std::string known;
         for (const auto& n : names) known += " " + n;
         return app::Error{"unknown scene \"" + options_.start + "\"; one of:" + known};
     }
-    app_.launched(*engine_, [this] { return createSceneNamed(options_.start); });
+    app_.launched(*engine_, [this] { return catalogue::makeNamed(options_.start); });
     return {};
 }
 

@@ -12,7 +12,6 @@
 
 class Selection1 : public eng::Layer {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
 
     bool chosen() const { return chosen_; }
