@@ -61,6 +61,7 @@ struct HostSetup {
     bool holdsSoundAway = false;     // the sound pauses while the game is away
 };
 
+// Each call that reaches the game binds its engine for the length of the call.
 class GameHost {
 public:
     // Asked before each step whether a scripted run is through (the run then ends).
@@ -161,7 +162,6 @@ private:
     std::unique_ptr<eng::sdl::MixerSound> sound_;
     std::unique_ptr<PlatformPanels> panels_;
     std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::EngineScope> scope_;
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();

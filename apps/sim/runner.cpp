@@ -72,7 +72,6 @@ Runner::Runner(Options options)
     store_->onHeld = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("held", key, value, isBool); };
     engine_ = std::make_unique<eng::Engine>(
         FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
-    scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->setObserver(&observer_);
     if (options_.assists) hand_ = std::make_unique<assist::HelpingHand>(stages_);
     setCommandObserver([this](std::string_view text) {
@@ -83,7 +82,6 @@ Runner::Runner(Options options)
 
 Runner::~Runner() {
     setCommandObserver(nullptr);
-    scope_.reset();
     engine_.reset();
     store_.reset();
     if (!tempPath_.empty()) removeStore(tempPath_);
@@ -182,6 +180,7 @@ void Runner::drag(eng::Vec2 from, eng::Vec2 to, long moves) {
 }
 
 app::Expected<void> Runner::apply(const Command& c) {
+    const eng::EngineScope scope(*engine_);  // a command may reach the game outside the engine's own calls
     using Op = Command::Op;
     switch (c.op) {
     case Op::Wait: wait(c.seconds); break;

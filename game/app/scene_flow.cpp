@@ -74,6 +74,7 @@ std::unique_ptr<eng::Scene> firstScene() { return catalogue::make(catalogue::Sce
 void go(eng::Node& from, Way way, eng::Leaving leaving) {
     const Route& route = routeOf(way);
     eng::Engine& engine = from.engine();
+    const eng::EngineScope scope(engine);  // the next scene is built for the engine of `from`
     const SceneId to = targetOf(route, from);
     if (route.change == Change::Push) {
         engine.push(catalogue::make(to));
