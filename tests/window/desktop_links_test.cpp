@@ -56,6 +56,9 @@ TEST(DesktopLinks, StoreLinksBecomeTheStoresWebPageWhereTheSystemHasNoHandler) {
         platform.openUrl(c.link);
         EXPECT_EQ(opener.opened, c.opened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
         EXPECT_EQ(warnings.lines().size(), c.opened ? 0u : 1u);
+        const bool storeLink = std::string_view(c.link).starts_with("market://") && c.opened;
+        EXPECT_EQ(opener.asked, storeLink ? std::vector<std::string>{"market"} : std::vector<std::string>{})
+            << "the system is asked for a handler of store links only";
     }
 }
 
