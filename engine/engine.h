@@ -10,8 +10,8 @@
 // run side by side on several threads, or one inside another's call. Nodes built outside
 // any tree (a scene and its layers being set up) reach their engine through an
 // `EngineScope`, a binding of this thread that lasts for one call: an engine binds itself
-// while it runs a frame, input, a scene change or its own destruction, and a host binds it while it
-// builds the first scenes.
+// while it runs a frame, input, a scene change or its own destruction, and a host binds it
+// for each call of its own that reaches the game (building the first scenes, a command).
 #pragma once
 
 #include <functional>
