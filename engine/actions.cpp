@@ -58,7 +58,9 @@ private:
 // gone, still find it; the blocks on its lists stay allocated when a thread ends.
 constinit thread_local Pool tPool;
 
-Pool& pool() { return tPool; }
+// Out of line: inlined into Action's own new, GCC takes the plain allocation of a pool that is
+// off (under AddressSanitizer) for a mismatch with Action's own delete.
+[[gnu::noinline]] Pool& pool() { return tPool; }
 
 // A fixed list of actions (and a flag for each) in pooled memory.
 class StepList {
