@@ -1,4 +1,4 @@
-#include "damaged_copies.h"
+#include "engine/backends/web/damaged_copies.h"
 
 #include <dirent.h>
 

@@ -1,4 +1,4 @@
-#include "storage_notes.h"
+#include "engine/backends/web/storage_notes.h"
 
 namespace eng::web {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "saved_folder.h"
-#include "store_keeping.h"
+#include "engine/backends/web/saved_folder.h"
+#include "engine/backends/web/store_keeping.h"
 
 namespace eng::web {
 

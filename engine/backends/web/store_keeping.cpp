@@ -1,4 +1,4 @@
-#include "store_keeping.h"
+#include "engine/backends/web/store_keeping.h"
 
 #include <emscripten.h>
 
