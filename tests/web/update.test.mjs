@@ -6,7 +6,7 @@ import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from "node:fs"
 import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {test} from "node:test";
-import {launchBrowser, openPage, page_dir, playScript, startServer, waitForState} from "./harness.mjs";
+import {launchBrowser, openPage, page_dir, startServer, waitForState} from "./harness.mjs";
 
 // Build 2: a marked page and program, and a worker of another version.
 function serveBuildTwo(dir) {
@@ -26,9 +26,10 @@ const builds = (page) => page.evaluate(async () => ({
 }));
 
 const TAKEOVERS = [
-  {at: "at the home menu, when the stage is left", take: async ({page, log}) => {
+  {at: "at the home menu, when the stage is left", take: async ({page}) => {
+    // The page reloads as soon as it is home: the script is never seen through.
     const reloaded = page.waitForNavigation({timeout: 60000});
-    await playScript(page, log, "back\n").catch(() => {});  // the page may reload before the script is through
+    assert.ok(await page.evaluate(() => window.furbish.play("back\n", 1)));
     await reloaded;
     return page;
   }},
@@ -57,9 +58,11 @@ for (const {at, take} of TAKEOVERS) {
       await page.evaluate(() => { window.furbishSameDocument = true; });
 
       serveBuildTwo(dir);
-      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      // The new worker's install takes about a minute here (its downloads wait on the server's
+      // connections), so its wait is long.
+      await page.evaluate(() => { navigator.serviceWorker.getRegistration().then((r) => r.update()).catch(() => {}); });
       await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => r && r.waiting !== null),
-        {timeout: 60000, polling: 200});
+        {timeout: 180000, polling: 200});
       const frame = (await page.evaluate(() => window.furbish.state())).frame;
       const during = await waitForState(page, `(s) => s.frame > ${frame + 30}`);
       assert.equal(during.scene, "Play1", "the stage plays on");
