@@ -70,8 +70,11 @@ for (const {at, take} of TAKEOVERS) {
       assert.deepEqual(await builds(page), {page: 1, program: 1, listing: 1, caches: 2},
         "the running page gets its own build's files, and its cache is kept");
 
+      // A launch the old worker served asks the new one to take over at the home menu and
+      // reloads: what counts is the page it ends as.
       const after = await take(opened, browser, server.url);
-      await waitForState(after, "(s) => s.scene === 'Home' && s.frame > 5");
+      await after.waitForFunction(() => document.querySelector('meta[name="furbish-build"]') && window.furbish &&
+        window.furbish.state().scene === "Home" && window.furbish.state().frame > 5, {timeout: 60000, polling: 100});
       const now = await builds(after);
       assert.deepEqual({...now, caches: undefined}, {page: 2, program: 2, listing: 2, caches: undefined}, "the new build, whole");
       await after.waitForFunction(() => caches.keys().then((n) => n.filter((c) => c.startsWith("furbish-")).length === 1),
