@@ -39,6 +39,8 @@ struct DrawingStack {
         int w = 1096, h = 640;
         Uint32 flags = 0;
         const char* driver = "software";  // the renderer, by SDL's name for it
+        // What of each picture the loader keeps (all of it only to compare with the default).
+        eng::sdl::LoadedImage::Keep keep = eng::sdl::LoadedImage::Keep::NotClear;
     };
     // With `ownSdl`, SDL's video and SDL_image are started here and stopped with the stack.
     DrawingStack(const std::string& dataDir, Window how, bool ownSdl) : ownSdl_(ownSdl) {
@@ -55,7 +57,7 @@ struct DrawingStack {
         }
         EXPECT_TRUE(renderer) << SDL_GetError();
         if (!renderer) return;
-        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
+        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer, how.keep);
         textures = std::make_unique<eng::TextureCache>(dataDir, *loader);
         fonts = std::make_unique<eng::sdl::FontBook>(dataDir);
         measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
