@@ -15,6 +15,7 @@
 #if ENGINE_SOFT_DRAWING
 #include <pixman.h>
 
+#include "engine/backends/sdl/picture_reader.h"
 #include "engine/backends/sdl/soft_image.h"
 #include "engine/backends/sdl/sprite_drawer.h"
 #endif
@@ -537,6 +538,30 @@ TEST(WindowDrawing, PicturesReadAheadAreThePicturesLoadedInTheFrame) {
 #endif
 
 #if ENGINE_SOFT_DRAWING
+// Pictures read ahead and not taken are kept within a number of bytes, the latest first: the
+// oldest are let go (and read in the frame that wants them), never the one just read.
+TEST(WindowDrawing, PicturesReadAheadAreKeptWithinTheirBytes) {
+    Canvas c;
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i) files.push_back(c.dir.file(gradientPng(c.dir, "p" + std::to_string(i) + ".png", 90, 70)));
+    constexpr size_t kOne = 90 * 70 * 4;
+    struct Case {
+        size_t mostBytes;
+        std::vector<bool> kept;  // of the first four, once the fifth is read
+    } cases[] = {{0, {false, false, false, false}},
+                 {kOne, {false, false, false, false}},
+                 {3 * kOne, {false, false, true, true}},
+                 {3 * kOne + 1, {false, false, true, true}},
+                 {5 * kOne, {true, true, true, true}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mostBytes);
+        eng::sdl::PictureReader reader(eng::sdl::LoadedImage::Keep::NotClear, k.mostBytes);
+        for (const std::string& f : files) reader.ask(f);
+        EXPECT_TRUE(reader.take(files[4])) << "the latest is kept whatever the room";
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(reader.take(files[i]) != nullptr, k.kept[i]) << files[i];
+    }
+}
+
 namespace {
 
 std::vector<std::uint32_t> softPixels(const eng::sdl::SoftImage& image) {
