@@ -33,7 +33,7 @@ struct Canvas : test::OffscreenStack {
     explicit Canvas(int w = 1096, int h = 640, eng::sdl::LoadedImage::Keep keep = eng::sdl::LoadedImage::Keep::NotClear)
         : OffscreenStack(w, h, keep) {
         engine = std::make_unique<eng::Engine>(
-            eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store, &platform, &ads}});
+            eng::EngineDefinition{.services = {textures, measurer, &sound, &store, &platform, &ads}});
         scope = std::make_unique<eng::EngineScope>(*engine);
         engine->runFirst(std::make_unique<eng::Scene>("Test"));
     }
