@@ -48,13 +48,17 @@ verdict=$(awk -v m="$peak" -v b="$peak_mb" 'BEGIN {print (m <= b) ? "ok" : "OVER
 [ "$verdict" = ok ] || over=1
 printf '%-22s %10s  %-24s budget %s  %s\n' "peak memory (MB)" "$peak" "($(echo $peaks))" "$peak_mb" "$verdict"
 if [ "$where" != offscreen ]; then
-  scenes=$(cat "$out"/*.stats | sed -n 's/^scene=\([^ ]*\) .*/\1/p' | sort -u)
+  printf '%-22s %10s  %-24s %s\n' "scene" "p99 frame" "(runs, ms)" "most resident at a frame, MB (runs)"
+  scenes=$(sed -n 's/^scene=\([^ ]*\) .*/\1/p' "$out/1.stats")
   for s in $scenes; do
-    p99s=$(for i in $(seq "$runs"); do sed -n "s/^scene=$s .*frame_p99_ms=\([0-9.]*\).*/\1/p" "$out/$i.stats"; done)
+    field() { for i in $(seq "$runs"); do sed -n "s/^scene=$s .*$1=\([0-9.]*\).*/\1/p" "$out/$i.stats"; done; }
+    p99s=$(field frame_p99_ms)
+    rss=$(field resident_mb)
     p99=$(echo "$p99s" | median)
     verdict=$(awk -v m="$p99" -v b="$p99_ms" 'BEGIN {print (m <= b) ? "ok" : "OVER"}')
     [ "$verdict" = ok ] || over=1
-    printf '%-22s %10s  %-24s budget %s  %s\n' "p99 frame (ms) $s" "$p99" "($(echo $p99s))" "$p99_ms" "$verdict"
+    printf '%-22s %10s  %-24s %s  budget %s ms %s\n' "$s" "$p99" "($(echo $p99s))" "$(echo "$rss" | median) ($(echo $rss))" \
+      "$p99_ms" "$verdict"
   done
 fi
 exit "$over"

@@ -76,13 +76,16 @@ PixelBox reach(const Affine& m, PixelBox part) {
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
-// Of picture pixels [k0, k1) of `whole`, stretched to `size` window pixels, those they may
-// change relative to the first (mirrored when `flip`), with a pixel to spare on each side for
-// the linear filter: worked out from the sizes alone, so the same wherever the picture is.
+// Of picture pixels [k0, k1) of `whole`, shown over `size` window pixels, those they may
+// change relative to the first (mirrored when `flip`): worked out from the sizes alone, so the
+// same wherever the picture is. At its own size exactly those pixels (copied, so that the
+// drawer reads no pixel outside them); stretched, a pixel to spare on each side for the
+// linear filter.
 std::pair<int, int> keptSpan(int k0, int k1, int whole, int size, bool flip) {
     const double scale = static_cast<double>(size) / whole;
-    const int lo = std::max(0, static_cast<int>(std::floor(k0 * scale)) - 1);
-    const int hi = std::min(size, static_cast<int>(std::ceil(k1 * scale)) + 1);
+    const int spare = size == whole ? 0 : 1;
+    const int lo = std::max(0, static_cast<int>(std::floor(k0 * scale)) - spare);
+    const int hi = std::min(size, static_cast<int>(std::ceil(k1 * scale)) + spare);
     return flip ? std::pair{size - hi, size - lo} : std::pair{lo, hi};
 }
 
