@@ -17,6 +17,11 @@ namespace {
 
 constexpr int kSlowestPerScene = 6;
 
+#if defined(__EMSCRIPTEN__)
+// In the browser, the memory is the wasm heap; it only grows, so it is also its peak.
+long residentKb(int) { return static_cast<long>(__builtin_wasm_memory_size(0)) * 64; }
+long peakResidentKb() { return residentKb(-1); }
+#else
 // The memory resident now, in KiB, from the process's open statm file; 0 when unknown.
 long residentKb(int statm) {
     char text[128];
@@ -39,6 +44,7 @@ long peakResidentKb() {
     std::fclose(f);
     return kb;
 }
+#endif
 
 double percentile(std::vector<float> v, double q) {
     if (v.empty()) return 0;
