@@ -489,7 +489,7 @@ std::vector<Uint32> pixelsOf(const eng::Texture& t) {
     const auto* image = static_cast<const eng::sdl::LoadedImage*>(t.handle);
     if (!image || !image->soft) return {};
     const auto* p = reinterpret_cast<const Uint32*>(pixman_image_get_data(image->soft->view(0)));
-    return {p, p + static_cast<size_t>(image->w) * static_cast<size_t>(image->h)};
+    return {p, p + static_cast<size_t>(image->soft->width()) * static_cast<size_t>(image->soft->height())};
 }
 
 }  // namespace
