@@ -1,5 +1,5 @@
 // Pictures loaded from the data folder, each file once while it is held. A file that is
-// missing or cannot be read becomes a fixed-size placeholder, with one warning line on stderr.
+// missing or cannot be read becomes a fixed-size placeholder, with one warning.
 // Nodes hold the pictures they show; when a scene is left, the pictures no node holds any
 // more are let go (those the next scene shares are held by it), and read again if asked for.
 #pragma once
@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "geometry.h"
+#include "engine/geometry.h"
 
 namespace eng {
 
