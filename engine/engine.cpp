@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "emitter.h"
+#include "platform.h"
 
 #include "settings.h"
 
@@ -42,6 +43,11 @@ Engine::Engine(EngineDefinition definition)
       emitterDefinitions_(std::make_unique<EmitterDefinitions>()) {
     claims_.reserve(8);
     scratch_.reserve(64);
+}
+
+bool Engine::allDataIn() const {
+    const Platform* p = definition_.services.platform;
+    return !p || p->allDataIn();
 }
 
 Engine::~Engine() {
