@@ -43,11 +43,15 @@ build() {
 lay_out() {
     local out=build/web from=build/web-cmake/apps/web pack=build/release/assets/data
     rm -rf "$out.new" && mkdir -p "$out.new/icons"
-    cp "$from/index.js" "$from/index.wasm" "$from/index.data" "$from/stages.json" "$from/stages.data" "$out.new/"
+    cp "$from/index.js" "$from/index.wasm" "$from"/{menus,stages}.{json,data} "$out.new/"
+    # Gzipped copies that the page unpacks itself (any static host serves them as they are).
+    local big
+    for big in index.wasm menus.data stages.data; do gzip -9 -n -c "$out.new/$big" >"$out.new/$big.gz"; done
     cp apps/web/index.html apps/web/manifest.webmanifest "$out.new/"
     cp "$pack/h_animal_1.png" "$out.new/icons/icon-230.png"
     cp "$pack/h_btn_play.png" "$out.new/icons/icon-200.png"
-    local files=(index.html index.js index.wasm index.data stages.json stages.data manifest.webmanifest icons/icon-230.png icons/icon-200.png)
+    local files=(index.html index.js index.wasm.gz menus.json menus.data.gz stages.json stages.data.gz
+                 manifest.webmanifest icons/icon-230.png icons/icon-200.png)
     local version
     version="$(cd "$out.new" && cat "${files[@]}" | sha256sum | cut -c1-16)"
     local list; list="$(printf '"./%s", ' "${files[@]}")"
