@@ -4,7 +4,7 @@
 //   node tools/web/w1_peers.mjs [N ...]      (default: 1000 10000)
 // MODES (default "fast paced"), RUNS (default 3: rounds, each page once per round, in turn),
 // CORES (default 11-14: taskset's list for Chromium), W1_FRAMES (frames per run), PAGES
-// (default "furbish pixi phaser").
+// (default "furbish furbish-software pixi phaser").
 // Prints one line per run and, per mode and N, the medians with the load average.
 import {execFileSync} from "node:child_process";
 import {chmodSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync} from "node:fs";
@@ -89,7 +89,7 @@ async function one(base, chromium, page, mode, n) {
       if (t.startsWith("setup_ms=") && !before) before = cpuByKind(root), t0 = performance.now();
     });
     tab.on("pageerror", (e) => lines.push(`page error: ${e.message}`));
-    await tab.goto(`${base}/${page}?W1_MODE=${mode}&W1_N=${n}${frames}`);
+    await tab.goto(`${base}/${page}${page.includes("?") ? "&" : "?"}W1_MODE=${mode}&W1_N=${n}${frames}`);
     await tab.waitForFunction(() => window.w1Done === true || (window.w1 && window.w1.lines), {timeout: 900000, polling: 100})
       .catch((e) => { throw new Error(`${page}: ${e.message}\n${lines.join("\n")}`); });
     const after = cpuByKind(root), wall = (performance.now() - t0) / 1000;
@@ -109,9 +109,13 @@ const {dir, chromium} = layOut();
 const server = createServer(serveFolder(dir));
 await new Promise((r) => server.listen(0, "127.0.0.1", r));
 const base = `http://127.0.0.1:${server.address().port}`;
-const allPages = {furbish: "w1.html", pixi: "w1-pixi.html", phaser: "w1-phaser.html"};
-// PAGES (default all three) names the pages to run.
-const pages = Object.fromEntries((process.env.PAGES ?? "furbish pixi phaser").split(/\s+/).filter(Boolean).map((p) => [p, allPages[p]]));
+// furbish-software: the same page on SDL's software renderer (the frame drawn on the page's
+// thread and put on a 2D canvas), the other way to draw where WebGL has no GPU behind it.
+const allPages = {furbish: "w1.html", "furbish-software": "w1.html?SDL_RENDER_DRIVER=software", pixi: "w1-pixi.html",
+                  phaser: "w1-phaser.html"};
+// PAGES (default all four) names the pages to run.
+const pages = Object.fromEntries((process.env.PAGES ?? "furbish furbish-software pixi phaser").split(/\s+/).filter(Boolean)
+  .map((p) => [p, allPages[p]]));
 console.log(`W1 in headless Chromium (--disable-gpu: WebGL through SwiftShader), taskset -c ${cores}; load ${load()}`);
 for (const n of counts) {
   for (const mode of modes) {
