@@ -28,25 +28,28 @@ test("W1's logic mode runs in the page and reports its steps per second", async 
   }
 });
 
-test("W1's fast and paced modes draw the sprites on the canvas through WebGL, paced at most 60 a second", async () => {
+test("W1's fast and paced modes draw the sprites on the canvas, each way, paced at most 60 a second", async () => {
   const server = await startServer(join(page_dir, "w1"));
   const browser = await launchBrowser();
   try {
+    // Headless Chromium's WebGL is SwiftShader: the page picks SDL's software renderer itself.
     const cases = [
-      {mode: "fast", frames: 30, most: Infinity},
-      {mode: "paced", frames: 90, most: 61},
+      {mode: "fast", frames: 30, most: Infinity, ask: "", renderer: "software"},
+      {mode: "fast", frames: 30, most: Infinity, ask: "&SDL_RENDER_DRIVER=opengles2", renderer: "opengles2"},
+      {mode: "paced", frames: 90, most: 61, ask: "", renderer: "software"},
+      {mode: "paced", frames: 90, most: 61, ask: "&SDL_RENDER_DRIVER=opengles2", renderer: "opengles2"},
     ];
     for (const c of cases) {
-      const {page, log, text} = await runW1(browser, server, `W1_MODE=${c.mode}&W1_N=1000&W1_FRAMES=${c.frames}`);
+      const {page, log, text} = await runW1(browser, server, `W1_MODE=${c.mode}&W1_N=1000&W1_FRAMES=${c.frames}${c.ask}`);
       assert.match(text, new RegExp(`^w1 peer=furbish mode=${c.mode} n=1000$`, "m"));
-      assert.match(text, /^renderer=opengles2$/m, "the page's WebGL renderer draws");
+      assert.match(text, new RegExp(`^renderer=${c.renderer}$`, "m"), `${c.mode}${c.ask}: drawn by ${c.renderer}`);
       assert.match(text, /^first_frame_ms=[\d.]+$/m);
       assert.match(text, new RegExp(`^frames=${c.frames} `, "m"));
       const fps = Number(/^fps=([\d.]+)$/m.exec(text)?.[1]);
-      assert.ok(fps > 0 && fps <= c.most, `${c.mode}: ${fps} fps`);
+      assert.ok(fps > 0 && fps <= c.most, `${c.mode}${c.ask}: ${fps} fps`);
       // The discs' gradient on black: many colours, not an empty canvas.
       const [{colours}] = await measurePictures(browser, [[await page.screenshot()]]);
-      assert.ok(colours > 20, `${c.mode}: the canvas shows the sprites (${colours} colours)`);
+      assert.ok(colours > 20, `${c.mode}${c.ask}: the canvas shows the sprites (${colours} colours)`);
       assert.deepEqual(log.errors, []);
       await page.close();
     }

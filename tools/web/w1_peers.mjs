@@ -4,7 +4,7 @@
 //   node tools/web/w1_peers.mjs [N ...]      (default: 1000 10000)
 // MODES (default "fast paced"), RUNS (default 3: rounds, each page once per round, in turn),
 // CORES (default 11-14: taskset's list for Chromium), W1_FRAMES (frames per run), PAGES
-// (default "furbish furbish-software pixi phaser").
+// (default "furbish-webgl furbish-software pixi phaser"; "furbish" is the page's own pick).
 // Prints one line per run and, per mode and N, the medians with the load average.
 import {execFileSync} from "node:child_process";
 import {chmodSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, writeFileSync} from "node:fs";
@@ -109,12 +109,12 @@ const {dir, chromium} = layOut();
 const server = createServer(serveFolder(dir));
 await new Promise((r) => server.listen(0, "127.0.0.1", r));
 const base = `http://127.0.0.1:${server.address().port}`;
-// furbish-software: the same page on SDL's software renderer (the frame drawn on the page's
-// thread and put on a 2D canvas), the other way to draw where WebGL has no GPU behind it.
-const allPages = {furbish: "w1.html", "furbish-software": "w1.html?SDL_RENDER_DRIVER=software", pixi: "w1-pixi.html",
-                  phaser: "w1-phaser.html"};
-// PAGES (default all four) names the pages to run.
-const pages = Object.fromEntries((process.env.PAGES ?? "furbish furbish-software pixi phaser").split(/\s+/).filter(Boolean)
+// Our page draws as it picks at run time (SDL's software renderer where WebGL is a software
+// rasteriser, as here; WebGL with a GPU); furbish-webgl and furbish-software name the way.
+const allPages = {furbish: "w1.html", "furbish-webgl": "w1.html?SDL_RENDER_DRIVER=opengles2",
+                  "furbish-software": "w1.html?SDL_RENDER_DRIVER=software", pixi: "w1-pixi.html", phaser: "w1-phaser.html"};
+// PAGES (default: both of our ways and the two peers) names the pages to run.
+const pages = Object.fromEntries((process.env.PAGES ?? "furbish-webgl furbish-software pixi phaser").split(/\s+/).filter(Boolean)
   .map((p) => [p, allPages[p]]));
 console.log(`W1 in headless Chromium (--disable-gpu: WebGL through SwiftShader), taskset -c ${cores}; load ${load()}`);
 for (const n of counts) {
