@@ -73,8 +73,11 @@ public:
         fonts_ = std::make_unique<eng::sdl::FontBook>(W1_DATA_DIR);
         drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
         engine_ = std::make_unique<eng::Engine>(eng::EngineDefinition{.services = {.textures = textures_.get()}});
-        scope_ = std::make_unique<eng::EngineScope>(*engine_);
-        engine_->runFirst(w1::makeScene(c_.n));
+        {
+            // The sprites are made outside any tree: for this engine.
+            const eng::EngineScope scope(*engine_);
+            engine_->runFirst(w1::makeScene(c_.n));
+        }
         report_.setupDone();
         last_ = deadline_ = w1::monotonicSeconds();
         return true;
@@ -124,7 +127,6 @@ private:
     std::unique_ptr<eng::sdl::FontBook> fonts_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::EngineScope> scope_;
     double last_ = 0, deadline_ = 0;
     long shown_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "app/positions.h"
 #include "app/scene_flow.h"
-#include "app/scene_helpers.h"
+#include "engine/engine.h"
 #include "engine/picture.h"
 
 namespace {
@@ -30,9 +30,6 @@ constexpr double kLookAgainSeconds = 0.1;
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> ProgressClassScene::createScene() {
-    return makeSceneWith<ProgressClassScene>("ProgressClassScene");
-}
 
 bool ProgressClassScene::init() {
     eng::Picture* sprites[3] = {};
@@ -47,7 +44,7 @@ bool ProgressClassScene::init() {
 }
 
 void ProgressClassScene::goWhenIn(eng::Picture& bar) {
-    if (eng::boundEngine().allDataIn()) {
+    if (engine().allDataIn()) {
         flow::go(*this, flow::Way::Loaded);
         return;
     }

@@ -13,7 +13,6 @@ class Picture;
 
 class ProgressClassScene : public eng::Layer {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
 
 private:
