@@ -16,6 +16,8 @@ struct CommandLine : app::LaunchOptions {
     std::string record;    // with autoplay: write the play as a script here
     bool summaryOnly = false;  // with autoplay: one plain line a game, no events
     bool assists = false;      // the front ends' helping hand, told as "hand" lines
+    std::string exportPath;    // write the store's progress to this file, then end
+    std::string importPath;    // load this progress file into the store, then end
 };
 
 extern const char* const kUsage;
