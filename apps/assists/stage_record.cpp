@@ -39,7 +39,11 @@ std::string StageRecord::besideSettings(const std::string& settingsPath) { retur
 
 void StageRecord::markFinished(const std::string& stage) {
     if (!finished_.insert(stage).second || path_.empty()) return;
-    if (!write()) warnOnce("cannot be written; keeping the record in memory");
+    if (!write()) {
+        warnOnce("cannot be written; keeping the record in memory");
+        return;
+    }
+    if (written) written();
 }
 
 // The whole record into a new temporary file beside it (never one that was there), then moved
