@@ -50,6 +50,8 @@ GameHost::GameHost(const HostSetup& setup) : setup_(setup) {
         AssistSettings settings = *setup_.assists;
         settings.keepAspect = setup_.fit == Fit::Kept;
         assists_ = std::make_unique<GameAssists>(renderer, fonts, settings);
+        if (setup_.tellsPhotos && assists_->camera())
+            assists_->camera()->shelf().told = [this](const std::string& name, const std::string& why) { tellPhoto(name, why); };
         if (setup_.tellsHand)
             assists_->onHand([this](assist::HelpingHand::Change change) {
                 log_.setTime(clock_.time());
@@ -60,6 +62,15 @@ GameHost::GameHost(const HostSetup& setup) : setup_(setup) {
 }
 
 GameHost::~GameHost() = default;
+
+// {"ev":"photo","name":…,"kept":true} once a photo is kept; "kept":false with "why" when refused.
+void GameHost::tellPhoto(const std::string& name, const std::string& why) {
+    log_.setTime(clock_.time());
+    auto j = log_.begin("photo").key("name").str(name).key("kept").boolean(why.empty());
+    if (!why.empty()) j.key("why").str(why);
+    log_.emit();
+    std::fflush(stdout);
+}
 
 void GameHost::launch(const std::string& start) {
     if (start.empty()) app_->launched(*engine_);

@@ -61,6 +61,7 @@ struct HostSetup {
     bool paintsNote = true;          // paints "progress is not being saved"; else the platform shows its own
     bool holdsSoundAway = false;     // the sound pauses while the game is away
     bool asksLandscape = false;      // on a view taller than wide the game is held under the turn sign
+    bool tellsPhotos = false;        // prints a "photo" line for each photo kept or refused
     bool tellsHand = false;          // prints the helping hand's "hand" lines, as the headless runner does
     SDL_Color barColour{0, 0, 0, 255};  // beside the game when its shape is kept
 };
@@ -138,6 +139,7 @@ private:
     void followShape();
     bool inBar(eng::Vec2 p) const;
     void syncLifecycle();
+    void tellPhoto(const std::string& name, const std::string& why);
     void setScriptAway(bool away);
     void touchDown(eng::Vec2 p);
     void touchMove(eng::Vec2 p);
