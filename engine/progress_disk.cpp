@@ -55,19 +55,23 @@ std::string mayReplace(const std::string& path) {
 
 }  // namespace
 
-progress_file::Reading read(const std::string& path) {
+std::string readBytes(const std::string& path, std::string& bytes) {
     // Not blocking on the open, so that a pipe in the way refuses at once.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return {{}, because("cannot open", path)};
+    if (fd < 0) return because("cannot open", path);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return {{}, path + " is not a file"};
+        return path + " is not a file";
     }
-    std::string bytes;
     const bool whole = readUpTo(fd, progress_file::kMaxBytes + 1, bytes);
     ::close(fd);
-    if (!whole) return {{}, because("cannot read", path)};
+    return whole ? "" : because("cannot read", path);
+}
+
+progress_file::Reading read(const std::string& path) {
+    std::string bytes;
+    if (auto why = readBytes(path, bytes); !why.empty()) return {{}, why};
     auto reading = progress_file::decode(bytes);
     if (!reading.ok()) reading.why = path + ": " + reading.why;
     return reading;

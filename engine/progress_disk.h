@@ -13,6 +13,10 @@ namespace eng::progress_disk {
 // be read, too large, damaged, foreign, newer).
 progress_file::Reading read(const std::string& path);
 
+// The file's bytes as they are (up to one byte past the largest progress file): "" when
+// read, else the one line that says why not.
+std::string readBytes(const std::string& path, std::string& bytes);
+
 // Writes the bytes; "" when they are in place, else the one line that says why not.
 std::string write(const std::string& path, const std::string& bytes);
 

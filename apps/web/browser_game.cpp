@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/frame_clock.h"
 #include "engine/settings.h"
+#include "browser_shelf.h"
 #include "game_host.h"
 #include "parental_gate.h"
 #include "stage_record.h"
@@ -76,8 +77,10 @@ public:
         std::sort(holds_.begin(), holds_.end());
     }
 
+    // The saved folder and the album are read first; the game starts once both are.
     void begin() {
-        folder_ = std::make_unique<eng::web::SavedFolder>(options_.savedFolder, [this](bool) { start(); });
+        shelf_ = std::make_unique<BrowserShelf>([this] { partReady(); });
+        folder_ = std::make_unique<eng::web::SavedFolder>(options_.savedFolder, [this](bool) { partReady(); });
         folder_->onRefusing = [this](bool) { showNote(); };
         folder_->onSaved = [this] { releaseReports(); };
     }
@@ -95,6 +98,10 @@ public:
     bool writeStats() const { return host_ && host_->writeStats(); }
 
 private:
+    void partReady() {
+        if (++partsReady_ == 2) start();
+    }
+
     void start() {
         if (!open()) return;
         const auto& names = sceneNames();
@@ -160,6 +167,7 @@ private:
                                      .gatePatience = host::ParentalGate::kPatience};
         // The record is a file of the saved folder: written, it is saved with the folder.
         assists.recordWritten = [this] { folder_->requestSave(); };
+        assists.photoShelf = shelf_.get();
         return {.window = window_.get(),
                 .renderer = renderer_.get(),
                 .dataDir = options_.dataDir,
@@ -171,6 +179,7 @@ private:
                 .paintsNote = false,
                 .holdsSoundAway = true,
                 .asksLandscape = true,
+                .tellsPhotos = true,
                 .tellsHand = true,
                 .barColour = kBarColour};
     }
@@ -260,6 +269,8 @@ private:
     eng::headless::EventLog reportLog_{nullptr};
     std::deque<Report> reports_;
 
+    int partsReady_ = 0;
+    std::unique_ptr<BrowserShelf> shelf_;
     std::unique_ptr<eng::web::SavedFolder> folder_;
     eng::sdl::WindowHandle window_;
     eng::sdl::RendererHandle renderer_;
