@@ -19,7 +19,6 @@ constexpr eng::Color kInk{50, 50, 70};
 constexpr eng::Color kButtonColour{70, 130, 200};
 constexpr eng::Color kWarnColour{190, 70, 60};
 constexpr eng::Color kChosenColour{240, 170, 40};
-constexpr const char* kProgressName = "furbish-progress.furbish";
 
 eng::Rect slotBox(int i) {
     return {kSheet.x + static_cast<float>(i) * (kSlotWidth + kSlotGap), kSheet.y + 4, kSlotWidth, kSlotHeight};
