@@ -51,6 +51,9 @@ EM_JS(void, engine_web_photos_keep, (const char* cname, const char* data, int si
         const n = stringToNewUTF8(name), w = stringToNewUTF8(why);
         _engine_web_photos_answered(n, w);
     }
+    function refusal(e) {
+        return e && e.name === "QuotaExceededError" ? "the browser's storage for the game is full" : String(e && e.message || "refused");
+    }
     const entry = {name: name, bytes: bytes, taken: Date.now()};
     const watchdog = setTimeout(function() { answer("no answer from the browser's storage"); }, 5000);
     if (!album || !album.db) {
@@ -61,12 +64,9 @@ EM_JS(void, engine_web_photos_keep, (const char* cname, const char* data, int si
         const tx = album.db.transaction("photos", "readwrite");
         tx.objectStore("photos").put(entry);
         tx.oncomplete = function() { answer(""); };
-        tx.onabort = tx.onerror = function() {
-            const e = tx.error;
-            answer(e && e.name === "QuotaExceededError" ? "the browser's storage for the game is full" : String(e && e.message || "refused"));
-        };
+        tx.onabort = tx.onerror = function() { answer(refusal(tx.error)); };
     } catch (e) {
-        setTimeout(function() { answer(String(e.message || e)); }, 0);
+        setTimeout(function() { answer(refusal(e)); }, 0);
     }
 });
 
