@@ -97,7 +97,6 @@ void GameHost::play(const std::vector<sim::Command>& script) {
 }
 
 void GameHost::catchUp(double seconds) {
-    followShape();
     clock_.addRealTime(seconds, kLongestGap);
     for (int i = 0; clock_.frameDue() && i < kMostStepsPerFrame && !done(); ++i) {
         step();
@@ -108,16 +107,7 @@ void GameHost::catchUp(double seconds) {
 
 void GameHost::step() {
     followShape();
-    if (const auto applied = player_->applyDue(clock_.frame()); !applied) {
-        scriptError_ = applied.error().message;
-        std::fprintf(stderr, "furbish: %s\n", scriptError_.c_str());
-        if (!scriptFailed_) {
-            done_ = true;
-            status_ = 2;
-        } else {
-            scriptFailed_(scriptError_);
-        }
-    }
+    if (const auto applied = player_->applyDue(clock_.frame()); !applied) failScript(applied.error().message);
     if (done()) return;
     if (through_ && through_(clock_.frame())) {
         done_ = true;
@@ -132,6 +122,18 @@ void GameHost::step() {
     if (assists_) assists_->advance(*engine_, clock_.frameSeconds(), panels_->up() || away() || portrait_, panels_->gate().isUp());
     if (portrait_) turnSign_.advance(clock_.frameSeconds());
     if (stepped_) stepped_();
+}
+
+// A script line that cannot be carried out: one clear line, then the run ends with status 2
+// (or the platform is told, and the game goes on).
+void GameHost::failScript(const std::string& message) {
+    std::fprintf(stderr, "furbish: %s\n", message.c_str());
+    if (scriptFailed_) {
+        scriptFailed_(message);
+        return;
+    }
+    done_ = true;
+    status_ = 2;
 }
 
 // The game with the panels and the note over it, in one frame of the scene drawer; while an

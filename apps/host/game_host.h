@@ -96,8 +96,6 @@ public:
     bool done() const { return done_ || engine_->ended(); }
     // The exit status: the game's own, or 2 after a bad script line.
     int status() const { return engine_->ended() ? engine_->exitStatus() : status_; }
-    // The bad script line's message, once a step met one.
-    const std::string& scriptError() const { return scriptError_; }
 
     // Draws the frame and presents it.
     void showFrame();
@@ -141,6 +139,7 @@ public:
     GameAssists* assists() { return assists_.get(); }
 
 private:
+    void failScript(const std::string& message);
     void followShape();
     bool inBar(eng::Vec2 p) const;
     void syncLifecycle();
@@ -164,7 +163,6 @@ private:
     std::function<void(const std::string&)> scriptFailed_;
     bool done_ = false;
     int status_ = 0;
-    std::string scriptError_;
     bool background_ = false;  // as last told to the game
     bool away_ = false;        // the platform's: minimised, out of focus, a hidden tab
     bool scriptAway_ = false;  // sent away by the script
