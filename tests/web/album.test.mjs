@@ -159,6 +159,11 @@ test("progress saved to a file comes back whole; a damaged file changes nothing"
   }
   await phone.tap(CORNER.close);
   assert.equal((await phone.state()).corner.up, false, "the close button closes it");
+  // What was loaded is saved: a reload starts with it.
+  await waitForState(page, "(s) => s.saving && !s.pendingReports", 10000);
+  await page.reload();
+  await waitForState(page, "(s) => s.scene === 'Home' && s.frame > 10");
+  assert.equal(await coins(), 770, "the loaded progress outlives a reload");
   await page.close();
 });
 
