@@ -12,7 +12,7 @@ namespace host {
 namespace {
 
 constexpr eng::Rect kBoard{40, 24, 1016, 592};
-constexpr eng::Rect kSheet{120, 372, 860, 125};  // four photos of 200 × 117 with gaps of 20
+constexpr eng::Rect kSheet{120, 380, 860, 125};  // four photos of 200 × 117 with gaps of 20
 constexpr float kSlotWidth = 200, kSlotHeight = 117, kSlotGap = 20;
 constexpr eng::Color kBoardColour{250, 246, 236};
 constexpr eng::Color kInk{50, 50, 70};
@@ -65,8 +65,8 @@ eng::Rect GrownupsCorner::box(int button) const {
     const bool any = !names_.empty();
     switch (button) {
     case kClose: return {900, 540, 130, 56};
-    case kPrevious: return first_ > 0 ? eng::Rect{62, 400, 50, 70} : eng::Rect{};
-    case kNext: return first_ + kSlots < static_cast<int>(names_.size()) ? eng::Rect{988, 400, 50, 70} : eng::Rect{};
+    case kPrevious: return first_ > 0 ? eng::Rect{62, 408, 50, 70} : eng::Rect{};
+    case kNext: return first_ + kSlots < static_cast<int>(names_.size()) ? eng::Rect{988, 408, 50, 70} : eng::Rect{};
     case kSavePhoto: return any ? eng::Rect{120, 296, 260, 56} : eng::Rect{};
     case kSharePhoto: return any ? eng::Rect{420, 296, 260, 56} : eng::Rect{};
     case kDeletePhoto: return any ? eng::Rect{720, 296, 260, 56} : eng::Rect{};
@@ -163,7 +163,7 @@ void GrownupsCorner::draw(PanelPainter& painter) const {
     painter.fill(kBoard, kBoardColour);
     painter.text("For grown-ups", {300, 568}, 40, kInk);
     const std::string where = shelf_ ? "Photos (" + std::to_string(names_.size()) + "), kept " + shelf_->where() : "No photos here";
-    painter.text(where, {548, 518}, 22, kInk);
+    painter.text(where, {548, 524}, 22, kInk);
     if (shelf_ && !shelf_->refused().empty())
         painter.text("A photo could not be kept: " + shelf_->refused(), {548, 272}, 18, kWarnColour);
     if (names_.empty()) painter.text("No photos yet: they are taken at the end of the dress-up", {548, 430}, 24, kInk);
@@ -173,7 +173,10 @@ void GrownupsCorner::draw(PanelPainter& painter) const {
             painter.fill({r.x - 6, r.y - 6, r.w + 12, r.h + 12}, kChosenColour);
         }
     paintSheet(painter);
-    if (!chosen_.empty()) painter.text(chosen_, {548, 364}, 18, kInk);
+    if (!chosen_.empty()) {
+        const bool kept = shelf_->kept(chosen_);
+        painter.text(kept ? chosen_ : chosen_ + " (not kept: save it as a file)", {548, 366}, 18, kept ? kInk : kWarnColour);
+    }
     for (int b = 0; b < kButtons; ++b) {
         const eng::Rect r = box(b);
         if (r.w <= 0 || (b >= kSlot && b < kSlot + kSlots)) continue;

@@ -19,8 +19,10 @@ public:
     // Keeps a PNG under a name made from `name`; gives the name it goes under ("" when it is
     // refused at once), and tells `told` once it is known to be kept or refused.
     virtual std::string keep(const std::string& name, const std::string& png) = 0;
-    // The photos kept, newest first.
+    // The photos, newest first (with any refused photo a shelf still holds in memory).
     virtual std::vector<std::string> names() const = 0;
+    // False for a photo held in memory only: it is lost unless it is saved as a file.
+    virtual bool kept(const std::string&) const { return true; }
     // A photo's PNG ("" when it cannot be read).
     virtual std::string read(const std::string& name) const = 0;
     // Deletes it: "" when done, else why not.

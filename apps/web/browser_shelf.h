@@ -18,6 +18,7 @@ public:
 
     std::string keep(const std::string& name, const std::string& png) override;
     std::vector<std::string> names() const override { return photos_.names(); }
+    bool kept(const std::string& name) const override { return photos_.kept(name); }
     std::string read(const std::string& name) const override { return photos_.read(name); }
     std::string remove(const std::string& name) override { return photos_.remove(name); }
     std::string offer(const std::string& name) override;

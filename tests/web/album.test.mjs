@@ -2,7 +2,7 @@
 // ends with its photo in the album, which a reload keeps; the corner opens from the home menu's
 // mark only through the parental gate; a photo is deleted after asking once; the progress is
 // saved to a file and loaded back (a damaged file changes nothing); a photo the storage refuses
-// is said; the storage's note and a damaged copy reach the grown-up.
+// is said, and can still be saved as a file while the page is open; the storage's note and a damaged copy reach the grown-up.
 import assert from "node:assert/strict";
 import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
@@ -187,8 +187,16 @@ test("a photo the storage refuses is said, and play goes on", async () => {
   assert.equal(s.corner.refused, `${photo.name}: ${photo.why}`, "the album says so");
   // On at the pace of play, so that the gate waits for a grown-up as it does.
   await page.evaluate(() => window.furbish.play("frames 1\n", 1));
-  await openCorner(page);
+  // Held for this visit, it can still be saved as a file.
+  assert.deepEqual(s.corner.photos, [photo.name]);
+  const downloads = await catchDownloads(page);
+  const phone = await openCorner(page);
   await page.screenshot({path: join(run.game.dir, "refused.png")});
+  await phone.tap(CORNER.savePhoto);
+  assert.equal((await downloads.next(photo.name)).subarray(1, 4).toString(), "PNG");
+  await page.reload();
+  await waitForState(page, "(s) => s.scene === 'Home' && s.corner");
+  assert.deepEqual((await phone.state()).corner.photos, [], "nothing was kept");
   await page.close();
 });
 

@@ -138,6 +138,24 @@ TEST(GrownupsCorner, ProgressGoesIntoTheFolderAndComesBackWholeOrNotAtAll) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a grown-up's notes");
 }
 
+TEST(GrownupsCorner, PagesThroughAnAlbumLongerThanItsRow) {
+    Corner c;
+    for (int i = 0; i < 5; ++i) {
+        const std::string file = c.shelf.keep("2026-12-2" + std::to_string(i) + " 10-00-00 goat.png", photoOf(10, 200, 10));
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(10 - i));
+    }
+    c.corner.show();
+    EXPECT_EQ(c.corner.box(GrownupsCorner::kPrevious).w, 0) << "nothing before the first";
+    c.press(GrownupsCorner::kNext);
+    EXPECT_EQ(c.corner.box(GrownupsCorner::kNext).w, 0) << "nothing after the last";
+    EXPECT_EQ(c.corner.box(GrownupsCorner::kSlot + 1).w, 0) << "one photo on the last page";
+    c.press(GrownupsCorner::kSlot);
+    EXPECT_EQ(c.corner.chosen(), "2026-12-20 10-00-00 goat.png") << "the oldest, last";
+    c.press(GrownupsCorner::kPrevious);
+    c.press(GrownupsCorner::kSlot);
+    EXPECT_EQ(c.corner.chosen(), "2026-12-24 10-00-00 goat.png") << "the newest, first";
+}
+
 TEST(FolderShelf, NeverWritesThroughALinkAndTellsEveryPhoto) {
     test::TempDir dir;
     const std::string folder = dir.file("photos"), outside = dir.file("outside.png");

@@ -46,8 +46,10 @@ EM_JS(void, engine_web_photos_keep, (const char* cname, const char* data, int si
         if (answered) return;
         answered = true;
         clearTimeout(watchdog);
-        if (!why) album.list.unshift(entry);
-        else console.warn("photo refused: " + why);
+        // A refused photo stays in memory for this visit, so that it can still be saved as a file.
+        if (why) entry.unkept = true;
+        if (album) album.list.unshift(entry);
+        if (why) console.warn("photo refused: " + why);
         const n = stringToNewUTF8(name), w = stringToNewUTF8(why);
         _engine_web_photos_answered(n, w);
     }
@@ -68,6 +70,12 @@ EM_JS(void, engine_web_photos_keep, (const char* cname, const char* data, int si
     } catch (e) {
         setTimeout(function() { answer(refusal(e)); }, 0);
     }
+});
+
+EM_JS(int, engine_web_photos_kept, (const char* cname), {
+    const name = UTF8ToString(cname);
+    const found = Module.furbishPhotos && Module.furbishPhotos.list.find(function(p) { return p.name === name; });
+    return found && !found.unkept ? 1 : 0;
 });
 
 EM_JS(int, engine_web_photos_count, (), { return Module.furbishPhotos ? Module.furbishPhotos.list.length : 0; });
@@ -192,6 +200,8 @@ std::string BrowserPhotos::read(const std::string& name) const {
     std::free(bytes);
     return out;
 }
+
+bool BrowserPhotos::kept(const std::string& name) const { return engine_web_photos_kept(name.c_str()) != 0; }
 
 std::string BrowserPhotos::remove(const std::string& name) { return taken(engine_web_photos_remove(name.c_str())); }
 

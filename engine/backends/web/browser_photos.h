@@ -23,7 +23,10 @@ public:
 
     // Asks IndexedDB to keep the PNG; answered through `answered`.
     void keep(const std::string& name, const std::string& png);
-    std::vector<std::string> names() const;  // newest first
+    // Newest first; a refused photo is listed too (in memory only, for this visit).
+    std::vector<std::string> names() const;
+    // False for a photo the browser refused to keep.
+    bool kept(const std::string& name) const;
     std::string read(const std::string& name) const;
     // Deletes it from the album (at once in memory); "" or why not.
     std::string remove(const std::string& name);
