@@ -165,7 +165,7 @@ void GrownupsCorner::draw(PanelPainter& painter) const {
     const std::string where = shelf_ ? "Photos (" + std::to_string(names_.size()) + "), kept " + shelf_->where() : "No photos here";
     painter.text(where, {548, 524}, 22, kInk);
     if (shelf_ && !shelf_->refused().empty())
-        painter.text("A photo could not be kept: " + shelf_->refused(), {548, 272}, 18, kWarnColour);
+        painter.text("A photo could not be kept: " + shelf_->refused(), {548, 281}, 18, kWarnColour);
     if (names_.empty()) painter.text("No photos yet: they are taken at the end of the dress-up", {548, 430}, 24, kInk);
     for (int i = 0; i < kSlots; ++i)
         if (first_ + i < static_cast<int>(names_.size()) && names_[static_cast<size_t>(first_ + i)] == chosen_) {
@@ -183,9 +183,9 @@ void GrownupsCorner::draw(PanelPainter& painter) const {
         painter.fill(r, b == kDeletePhoto && askingDelete_ ? kWarnColour : kButtonColour, pressed() == b ? 170 : 255);
         painter.text(label(b), {r.x + r.w / 2, r.y + r.h / 2}, r.h > 50 ? 24 : 20, eng::kWhite);
     }
-    painter.text("Progress", {548, 226}, 26, kInk);
+    painter.text("Progress", {548, 227}, 26, kInk);
     if (const std::string note = files_.storageNote(); !note.empty()) painter.text(note, {548, 118}, 20, kWarnColour);
-    if (!message_.empty()) painter.text(message_, {548, 252}, 20, kInk);
+    if (!message_.empty()) painter.text(message_, {548, 259}, 20, kInk);
 }
 
 void GrownupsCorner::paintSheet(PanelPainter& painter) const {

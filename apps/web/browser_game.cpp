@@ -297,7 +297,7 @@ private:
 
     int partsReady_ = 0;
     std::unique_ptr<BrowserShelf> shelf_;
-    BrowserFiles files_;
+    BrowserFiles files_{storePath()};
     std::unique_ptr<eng::web::SavedFolder> folder_;
     eng::sdl::WindowHandle window_;
     eng::sdl::RendererHandle renderer_;

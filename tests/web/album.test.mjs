@@ -203,12 +203,21 @@ test("a photo the storage refuses is said, and play goes on", async () => {
 test("the storage's note and a damaged copy reach the grown-up", async () => {
   const {page} = await openPage(run.browser, PHONE);
   await page.goto(run.server.url + "?start=Home");
-  await page.evaluate(() => { Module.furbishStorage = {persistRefused: true, damagedCopy: new TextEncoder().encode("damaged store")}; });
+  await waitForState(page, "(s) => s.scene === 'Home'");
+  // The browser's answer to the request to keep the store, and a store kept aside as damaged
+  // in the saved folder (older and newer copies, with a side file).
+  await page.evaluate(() => {
+    Module.engineWebKeeping = "refused";
+    Module.FS.writeFile("/saved/settings.db.damaged-1700000000", "older copy");
+    Module.FS.writeFile("/saved/settings.db.damaged-1700000000-2", "damaged store");
+    Module.FS.writeFile("/saved/settings.db.damaged-1700000000-2-wal", "its journal");
+  });
   const downloads = await catchDownloads(page);
   const phone = await openCorner(page);
   const s = await phone.state();
   assert.match(s.corner.note, /may clear the game's progress/);
   await phone.tap(CORNER.damagedCopy);
-  assert.equal((await downloads.next("furbish-damaged-store.db")).toString(), "damaged store");
+  assert.equal((await downloads.next("furbish-settings.db.damaged-1700000000-2")).toString(), "damaged store");
+  await page.screenshot({path: join(run.game.dir, "storage.png")});
   await page.close();
 });
