@@ -17,7 +17,7 @@ public:
     std::string read(const std::string& name) const override;
     std::string remove(const std::string& name) override;
     std::string offer(const std::string& name) override;
-    std::string where() const override { return folder_; }
+    std::string where() const override { return "in " + folder_; }
 
 private:
     // The photo's path, for a name listed in the folder (never one that leads out of it).

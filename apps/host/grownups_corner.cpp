@@ -68,7 +68,7 @@ eng::Rect GrownupsCorner::box(int button) const {
     case kPrevious: return first_ > 0 ? eng::Rect{62, 408, 50, 70} : eng::Rect{};
     case kNext: return first_ + kSlots < static_cast<int>(names_.size()) ? eng::Rect{988, 408, 50, 70} : eng::Rect{};
     case kSavePhoto: return any ? eng::Rect{120, 296, 260, 56} : eng::Rect{};
-    case kSharePhoto: return any ? eng::Rect{420, 296, 260, 56} : eng::Rect{};
+    case kSharePhoto: return any && (shelf_->canShare() || shelf_->offersCopies()) ? eng::Rect{420, 296, 260, 56} : eng::Rect{};
     case kDeletePhoto: return any ? eng::Rect{720, 296, 260, 56} : eng::Rect{};
     case kSaveProgress: return {120, 150, 400, 56};
     case kLoadProgress: return {580, 150, 400, 56};

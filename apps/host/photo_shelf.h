@@ -32,6 +32,9 @@ public:
     // Shares it where the platform can share files (else offers it); the words to show.
     virtual std::string share(const std::string& name) { return offer(name); }
     virtual bool canShare() const { return false; }
+    // Whether `offer` hands over a copy (a download) rather than telling where the file lies:
+    // then a share where the platform cannot share is a download too.
+    virtual bool offersCopies() const { return false; }
     // Where the photos are, in words for a grown-up.
     virtual std::string where() const = 0;
 

@@ -24,6 +24,7 @@ public:
     std::string offer(const std::string& name) override;
     std::string share(const std::string& name) override;
     bool canShare() const override { return eng::web::canShareFiles(); }
+    bool offersCopies() const override { return true; }
     std::string where() const override { return "in this browser"; }
 
 private:

@@ -81,6 +81,7 @@ TEST(GrownupsCorner, ShowsThePhotosFolderSavesWhereAPhotoIsAndDeletesAfterAsking
     EXPECT_GT(red.r, 180);
     EXPECT_LT(red.b, 80);
 
+    EXPECT_EQ(c.corner.box(GrownupsCorner::kSharePhoto).w, 0) << "a folder neither shares nor downloads";
     c.press(GrownupsCorner::kSlot + 1);
     EXPECT_EQ(c.corner.chosen(), "2026-12-24 10-00-00 camel.png");
     c.press(GrownupsCorner::kSavePhoto);
