@@ -128,10 +128,13 @@ test("progress saved to a file comes back whole; a damaged file changes nothing"
   const {page, log} = await openPage(run.browser, PHONE);
   await page.goto(run.server.url + "?start=Home");
   await waitForState(page, "(s) => s.scene === 'Home' && s.frame > 10");
+  // The coins as the store holds them: the runner's "value" line of a `get` (played after
+  // any command sent before it).
   const coins = async () => {
     log.events.length = 0;
     await page.evaluate(() => window.furbish.play("get coin int\n", 1));
-    await waitForState(page, "(s) => s.through", 10000);
+    const end = Date.now() + 10000;
+    while (!log.events.some((e) => e.ev === "value") && Date.now() < end) await new Promise((r) => setTimeout(r, 20));
     return log.events.find((e) => e.ev === "value")?.value;
   };
   await page.evaluate(() => window.furbish.play("set coin int 770\n", 1));

@@ -96,12 +96,23 @@ EM_JS(char*, engine_web_photos_remove, (const char* cname), {
     const name = UTF8ToString(cname);
     const album = Module.furbishPhotos;
     if (!album || !album.db) return stringToNewUTF8("the album cannot be changed");
-    album.list = album.list.filter(function(p) { return p.name !== name; });
+    const gone = album.list.find(function(p) { return p.name === name; });
+    album.list = album.list.filter(function(p) { return p !== gone; });
+    if (!gone || gone.unkept) return stringToNewUTF8("");
+    // A delete the browser refuses puts the photo back in the album, as it still is in storage.
+    function keepListed() {
+        if (album.list.indexOf(gone) < 0) album.list.push(gone);
+        album.list.sort(function(a, b) { return b.taken - a.taken; });
+    }
     try {
         const tx = album.db.transaction("photos", "readwrite");
         tx.objectStore("photos").delete(name);
-        tx.onabort = tx.onerror = function() { console.warn("photo not deleted: " + (tx.error && tx.error.message)); };
+        tx.onabort = tx.onerror = function() {
+            console.warn("photo not deleted: " + (tx.error && tx.error.message));
+            keepListed();
+        };
     } catch (e) {
+        keepListed();
         return stringToNewUTF8(String(e.message || e));
     }
     return stringToNewUTF8("");
