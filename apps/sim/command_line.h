@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expected.h"
@@ -20,7 +21,10 @@ struct CommandLine : app::LaunchOptions {
     std::string importPath;    // load this progress file into the store, then end
 };
 
-extern const char* const kUsage;
+// The animals' words, each followed by `between` but the last, then `beforeAll` and "all".
+std::string animalChoices(std::string_view between, std::string_view beforeAll);
+// What `--help` prints.
+std::string usageText();
 
 app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args);
 
