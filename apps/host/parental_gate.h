@@ -36,6 +36,7 @@ public:
     // Asks the sum before something of the host's own: `passed` runs on the right answer;
     // `opens` finishes the line "The right answer opens …".
     void askFor(std::string opens, std::function<void()> passed);
+    bool allDataIn() const override { return opener_.allDataIn(); }
 
     const GateQuestion& question() const { return question_; }
     static eng::Rect answerBox(int index);
