@@ -6,8 +6,10 @@
 
 #include "engine/backends/headless/quiet_services.h"
 #include "engine/emitter.h"
+#include "engine/platform.h"
 
 #include "engine/settings.h"
+#include "engine/texture_cache.h"
 
 namespace eng {
 
@@ -62,6 +64,8 @@ Engine::Engine(EngineDefinition definition)
     claims_.reserve(8);
     scratch_.reserve(64);
 }
+
+bool Engine::allDataIn() const { return definition_.services.platform->allDataIn(); }
 
 Engine::~Engine() {
     const EngineScope scope(*this);  // scenes being destroyed may still reach their engine
@@ -214,7 +218,10 @@ void Engine::purgeClaims() {
 
 void Engine::sweep() {
     purgeClaims();
+    const bool sceneLeft = !graveyard_.empty();
     graveyard_.clear();
+    // The scenes that go let go of the pictures only they held.
+    if (sceneLeft && definition_.services.textures) definition_.services.textures->letGoUnheld();
     if (fade_.leaving) fade_.leaving->reapDead();
     for (auto& s : stack_) s->reapDead();
 }

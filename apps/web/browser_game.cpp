@@ -24,6 +24,8 @@
 #include "engine/engine.h"
 #include "engine/frame_clock.h"
 #include "engine/settings.h"
+#include "browser_files.h"
+#include "browser_shelf.h"
 #include "game_host.h"
 #include "parental_gate.h"
 #include "stage_record.h"
@@ -55,6 +57,20 @@ EM_JS(void, furbish_publish, (long frame, const char* scene, int held, int throu
           if (Module.onFurbishState) Module.onFurbishState(s);
       });
 
+// The grown-ups' corner as the page sees it: whether it is up, its photos, what it says.
+EM_JS(void, furbish_publish_corner, (int up, const char* photos, const char* message, const char* refused, const char* note, int mark), {
+    const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
+    const list = UTF8ToString(photos);
+    s.corner = {up: !!up, photos: list ? list.split("\n") : [], message: UTF8ToString(message), refused: UTF8ToString(refused),
+                note: UTF8ToString(note), mark: !!mark};
+});
+
+// The parental gate's question while it is up (what its picture shows anyone who looks).
+EM_JS(void, furbish_publish_gate, (int up, int a, int b, int right), {
+    const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
+    s.gate = {up: !!up, a: a, b: b, right: right};
+});
+
 EM_JS(void, furbish_failed, (const char* why), {
     const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
     s.error = UTF8ToString(why);
@@ -77,8 +93,10 @@ public:
         std::sort(holds_.begin(), holds_.end());
     }
 
+    // The saved folder and the album are read first; the game starts once both are.
     void begin() {
-        folder_ = std::make_unique<eng::web::SavedFolder>(options_.savedFolder, [this](bool) { start(); });
+        shelf_ = std::make_unique<BrowserShelf>([this] { partReady(); });
+        folder_ = std::make_unique<eng::web::SavedFolder>(options_.savedFolder, [this](bool) { partReady(); });
         folder_->onRefusing = [this](bool) { showNote(); };
         folder_->onSaved = [this] {
             releaseReports();
@@ -99,6 +117,10 @@ public:
     bool writeStats() const { return host_ && host_->writeStats(); }
 
 private:
+    void partReady() {
+        if (++partsReady_ == 2) start();
+    }
+
     void start() {
         if (!open()) return;
         const auto& names = catalogue::names();
@@ -166,17 +188,22 @@ private:
                                      .gatePatience = host::ParentalGate::kPatience};
         // The record is a file of the saved folder: written, it is saved with the folder.
         assists.recordWritten = [this] { folder_->requestSave(); };
+        assists.photoShelf = shelf_.get();
         return {.window = window_.get(),
                 .renderer = renderer_.get(),
                 .dataDir = options_.dataDir,
                 .store = store_.get(),
                 .links = &platform_,
+                // The sound device opens after the first frame (or at the first sound), not before it.
+                .soundOpening = eng::sdl::MixerSound::Opening::Later,
                 .panels = {.adLoadDelay = 1.0, .parentalGate = options_.parentalGate, .gateSeed = seed},
                 .assists = assists,
                 .fit = host::Fit::Kept,
                 .paintsNote = false,
                 .holdsSoundAway = true,
                 .asksLandscape = true,
+                .grownups = &files_,
+                .tellsPhotos = true,
                 .tellsHand = true,
                 .barColour = kBarColour};
     }
@@ -203,6 +230,9 @@ private:
         host_->showFrame();
         host_->recordFrame((t1 - t0) / 1000.0, (eng::web::pageNowMs() - t1) / 1000.0);
         publish(true);
+        // The frame before is on the screen: the sound device opens now (the page has no
+        // threads, so it opens here, in this frame's time).
+        if (++framesShown_ == 2) host_->sound().openAside();
         if (host_->engine().ended()) eng::web::stopAnimationLoop();
     }
 
@@ -222,6 +252,16 @@ private:
                         !folder_->refusing() && store_ && store_->saving() ? 1 : 0,
                         static_cast<int>(folder_->requested() - folder_->saved()), static_cast<int>(folder_->trouble()),
                         store_ ? store_->problem().c_str() : "");
+        if (host_) {
+            const auto& gate = host_->panels().gate();
+            furbish_publish_gate(gate.isUp() ? 1 : 0, gate.question().a, gate.question().b, gate.question().right);
+        }
+        if (host::GrownupsCorner* corner = host_ ? host_->corner() : nullptr) {
+            std::string photos;
+            for (const auto& name : shelf_->names()) photos += (photos.empty() ? "" : "\n") + name;
+            furbish_publish_corner(corner->isUp() ? 1 : 0, photos.c_str(), corner->message().c_str(), shelf_->refused().c_str(),
+                                   files_.storageNote().c_str(), host_->markShown() ? 1 : 0);
+        }
     }
 
     // No animation frames come while the tab is hidden: the page hears of it from here.
@@ -272,6 +312,7 @@ private:
     PageOptions options_;
     std::deque<long> holds_;
     int speed_ = 1;
+    long framesShown_ = 0;
     bool scripted_ = false;
     bool held_ = false;
     bool damagedKept_ = false;
@@ -280,6 +321,9 @@ private:
     eng::headless::EventLog reportLog_{nullptr};
     std::deque<Report> reports_;
 
+    int partsReady_ = 0;
+    std::unique_ptr<BrowserShelf> shelf_;
+    BrowserFiles files_{storePath()};
     std::unique_ptr<eng::web::SavedFolder> folder_;
     eng::sdl::WindowHandle window_;
     eng::sdl::RendererHandle renderer_;

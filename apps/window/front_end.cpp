@@ -21,6 +21,7 @@
 #include "game_host.h"
 #include "parental_gate.h"
 #include "photo_folder.h"
+#include "progress_folder.h"
 #include "stage_record.h"
 
 namespace window {
@@ -94,7 +95,7 @@ struct SdlLibrary {
 // and the screenshots on the frame clock; the game runs on the host.
 class FrontEnd {
 public:
-    FrontEnd(const Options& options, const std::vector<sim::Command>& script);
+    FrontEnd(const Options& options, host::Timeline script);
     int run();
 
 private:
@@ -110,7 +111,7 @@ private:
     double secondsSince(Uint64& last) const;
 
     Options options_;
-    std::vector<sim::Command> script_;
+    host::Timeline script_;
     std::vector<Screenshot> shots_;
     size_t nextShot_ = 0;
     eng::FrameClock shotClock_{FurbishApp::kFramesPerSecond};
@@ -124,11 +125,12 @@ private:
     eng::sdl::RendererHandle renderer_;
     std::unique_ptr<eng::SettingsStore> store_;
     eng::sdl::SdlPlatform platform_;
+    std::unique_ptr<ProgressFolder> progress_;  // the grown-ups' corner's files
     std::unique_ptr<host::GameHost> host_;
 };
 
-FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
-    : options_(options), script_(script), shots_(options.screenshots) {
+FrontEnd::FrontEnd(const Options& options, host::Timeline script)
+    : options_(options), script_(std::move(script)), shots_(options.screenshots) {
     std::stable_sort(shots_.begin(), shots_.end(), [this](const Screenshot& a, const Screenshot& b) {
         return shotClock_.framesFor(a.seconds) < shotClock_.framesFor(b.seconds);
     });
@@ -181,7 +183,7 @@ bool FrontEnd::open() {
         return false;
     }
     host_ = std::make_unique<host::GameHost>(setup());
-    host_->play(script_);
+    host_->play(std::move(script_));
     host_->setThrough([this](long frame) {
         return options_.scripted() && host_->player().through(frame) && nextShot_ == shots_.size();
     });
@@ -210,6 +212,11 @@ host::HostSetup FrontEnd::setup() {
     if (!options_.scripted()) assists.stageRecordPath = assist::StageRecord::besideSettings(store_->path());
     if (options_.photos) assists.photoFolder = options_.photoFolder.empty() ? defaultPhotoFolder() : options_.photoFolder;
     s.assists = assists;
+    // The grown-ups' corner keeps the progress file beside the photos, or beside the store.
+    const std::string folder = assists.photoFolder ? *assists.photoFolder
+                                                   : std::filesystem::path(store_->path()).parent_path().string();
+    progress_ = std::make_unique<ProgressFolder>(folder, *store_);
+    s.grownups = progress_.get();
     return s;
 }
 
@@ -331,8 +338,8 @@ SDL_Window* openGameWindow(const Options& options) {
     return SDL_CreateWindow("Furbish", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
 }
 
-int runGame(const Options& options, const std::vector<sim::Command>& script) {
-    FrontEnd front(options, script);
+int runGame(const Options& options, host::Timeline script) {
+    FrontEnd front(options, std::move(script));
     return front.run();
 }
 

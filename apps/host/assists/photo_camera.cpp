@@ -1,12 +1,9 @@
 #include "photo_camera.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <filesystem>
 
 #include "app/animals.h"
 #include "app/scene_catalogue.h"
@@ -14,14 +11,14 @@
 #include "engine/sound.h"
 #include "engine/warnings.h"
 #include "finished_look.h"
+#include "folder_shelf.h"
 #include "letterbox.h"
 #include "next_move.h"
 #include "panel_painter.h"
 #include "photo_name.h"
+#include "png_bytes.h"
 
 namespace host {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,22 +32,17 @@ std::tm localNow() {
     return t;
 }
 
-// A name in the folder not taken yet: the photo's own, or with " 2", " 3" … before ".png".
-fs::path freeName(const fs::path& folder, const std::string& name) {
-    const fs::path first = folder / name;
-    std::error_code ec;
-    if (!fs::exists(first, ec)) return first;
-    const std::string stem = first.stem().string();
-    for (int n = 2;; ++n) {
-        const fs::path p = folder / (stem + " " + std::to_string(n) + ".png");
-        if (!fs::exists(p, ec)) return p;
-    }
-}
-
 }  // namespace
 
+PhotoCamera::PhotoCamera(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, PhotoShelf& shelf, bool keepAspect)
+    : renderer_(renderer), drawer_(renderer, fonts), shelf_(shelf), keepAspect_(keepAspect) {}
+
 PhotoCamera::PhotoCamera(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, std::string folder, bool keepAspect)
-    : renderer_(renderer), drawer_(renderer, fonts), folder_(std::move(folder)), keepAspect_(keepAspect) {}
+    : renderer_(renderer),
+      drawer_(renderer, fonts),
+      ownShelf_(std::make_unique<FolderShelf>(std::move(folder))),
+      shelf_(*ownShelf_),
+      keepAspect_(keepAspect) {}
 
 void PhotoCamera::advance(eng::Engine& engine, double dt) {
     flash_ = std::max(0.0, flash_ - dt);
@@ -102,28 +94,18 @@ SurfacePtr PhotoCamera::takePhoto(eng::Engine& engine) {
     return photo;
 }
 
-// Written under a hidden name first and then given its own, so that a full disk leaves no
-// half photo behind.
 bool PhotoCamera::save(const SDL_Surface& photo, const std::string& animal) {
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-        eng::warn("cannot save the photo in " + folder_ + ": " + ec.message());
+    const std::string name = photoFileName(localNow(), animal);
+    const std::string png = pngBytes(const_cast<SDL_Surface&>(photo));
+    if (png.empty()) {
+        const std::string why = std::string("cannot encode the photo: ") + SDL_GetError();
+        eng::warn(why);
+        shelf_.tell(name, why);
         return false;
     }
-    const fs::path file = freeName(folder_, photoFileName(localNow(), animal));
-    // A hidden name of our own, never a file that was there.
-    fs::path part = file.parent_path() / ("." + file.filename().string() + ".part");
-    for (int n = 2; fs::exists(part, ec); ++n) part = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(n) + ".part");
-    std::string why;
-    if (IMG_SavePNG(const_cast<SDL_Surface*>(&photo), part.c_str()) != 0) why = SDL_GetError();
-    else if (fs::rename(part, file, ec); ec) why = ec.message();
-    if (!why.empty()) {
-        fs::remove(part, ec);
-        eng::warn("cannot save the photo in " + folder_ + ": " + why);
-        return false;
-    }
-    lastSaved_ = file.string();
+    const std::string kept = shelf_.keep(name, png);
+    if (kept.empty()) return false;
+    lastSaved_ = kept;
     return true;
 }
 
