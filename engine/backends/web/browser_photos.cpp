@@ -14,7 +14,16 @@ std::function<void(const std::string&)> pickedFile;
 // The album in memory: Module.furbishPhotos = {db, list: [{name, bytes, taken}]}, newest first.
 EM_JS(void, engine_web_photos_open, (), {
     const album = Module.furbishPhotos = {db: null, list: []};
-    function done(why) { _engine_web_photos_loaded(stringToNewUTF8(why)); }
+    // Answered once: a browser whose storage does not answer holds the game's start no longer
+    // than a save's patience (a late answer still fills the album).
+    let answered = false;
+    function done(why) {
+        if (answered) return;
+        answered = true;
+        clearTimeout(watchdog);
+        _engine_web_photos_loaded(stringToNewUTF8(why));
+    }
+    const watchdog = setTimeout(function() { done("the album did not answer in time"); }, 5000);
     let request;
     try {
         request = indexedDB.open("furbish-photos", 1);
