@@ -48,10 +48,10 @@ HelpingHand::Change HelpingHand::advance(eng::Engine& engine, double dt, bool co
     }
     if (!helpsIn(name)) return Change::None;
     stageDone_ = stageDone_ || findShown(engine, kNextButton);
-    if (covered || engine.fading()) {
-        quiet_ = 0;
-        return hide();
-    }
+    // A fade starts the quiet again; time under a cover (the game away, a panel, the pause)
+    // is no quiet at all, and the quiet before it goes on after it.
+    if (engine.fading()) quiet_ = 0;
+    if (covered || engine.fading()) return hide();
     if (shown_) {
         shownFor_ += dt;
         return Change::None;
