@@ -14,27 +14,15 @@
 #include "app/scene_directory.h"
 #include "bridge/private_message.h"
 #include "engine/backends/headless/event_log.h"
-#include "engine/backends/sdl/exact_fit.h"
-#include "engine/backends/sdl/one_touch.h"
-#include "engine/backends/sdl/sdl_drawing.h"
-#include "engine/backends/sdl/sdl_fonts.h"
 #include "engine/backends/sdl/sdl_handles.h"
-#include "engine/backends/sdl/sdl_images.h"
-#include "engine/backends/sdl/sdl_sound.h"
 #include "engine/backends/web/animation_loop.h"
 #include "engine/backends/web/browser_page.h"
 #include "engine/backends/web/saved_folder.h"
 #include "engine/backends/web/saving_vfs.h"
 #include "engine/engine.h"
 #include "engine/frame_clock.h"
-#include "engine/input.h"
 #include "engine/settings.h"
-#include "engine/texture_cache.h"
-#include "frame_stats.h"
-#include "panel_painter.h"
-#include "platform_panels.h"
-#include "script_player.h"
-#include "script_timeline.h"
+#include "game_host.h"
 
 namespace web {
 
@@ -43,11 +31,6 @@ namespace {
 constexpr const char* kCannotSave =
     "For grown-ups: this browser is not letting Furbish save right now (its storage is full or switched off). "
     "The game goes on, and progress is saved as soon as there is room.";
-
-// As the window: longer stalls (a tab brought back, a busy device) are dropped rather than
-// caught up, and one animation frame runs at most a few steps.
-constexpr double kLongestGap = 0.25;
-constexpr int kMostStepsPerFrame = 8;
 
 // What the page sees of the game, refreshed after every animation frame.
 EM_JS(void, furbish_publish, (long frame, const char* scene, int held, int through, int refusing, int pendingReports,
@@ -78,10 +61,13 @@ struct Report {
     std::string line;
 };
 
+// The page's own: its saved folder in IndexedDB, the animation frames, the page's events and
+// calls, its grown-up note, and the store's reports told once saved; the game runs on the host.
 class BrowserGame {
 public:
     explicit BrowserGame(PageOptions options) : options_(std::move(options)) {
-        for (double s : options_.holds) holds_.push_back(clock_.framesFor(s));
+        const eng::FrameClock clock(FurbishApp::kFramesPerSecond);
+        for (double s : options_.holds) holds_.push_back(clock.framesFor(s));
         std::sort(holds_.begin(), holds_.end());
     }
 
@@ -92,8 +78,8 @@ public:
     }
 
     bool play(const std::vector<sim::Command>& script, int speed) {
-        if (!player_) return false;
-        player_->add(window::layOut(script, clock_), clock_.frame());
+        if (!host_) return false;
+        host_->play(script);
         speed_ = std::max(1, speed);
         scripted_ = true;
         return true;
@@ -101,7 +87,7 @@ public:
 
     void releaseHold() { held_ = false; }
 
-    bool writeStats() const { return stats_ && stats_->write(*textures_); }
+    bool writeStats() const { return host_ && host_->writeStats(); }
 
 private:
     void start() {
@@ -112,12 +98,10 @@ private:
             fail("unknown scene \"" + options_.start + "\"");
             return;
         }
-        if (options_.start.empty()) app_->launched(*engine_);
-        else app_->launched(*engine_, [this] { return createSceneNamed(options_.start); });
+        host_->launch(options_.start);
         if (!options_.script.empty()) play(options_.script, options_.speed);
-        eng::web::listenToPage({[this](bool shown) { pageShown(shown); }, [this] { backKey(); }});
-        away_ = !eng::web::pageShown();
-        syncLifecycle();
+        eng::web::listenToPage({[this](bool shown) { pageShown(shown); }, [this] { host_->backKey(); }});
+        if (!eng::web::pageShown()) host_->toBackground();
         publish(false);
         eng::web::startAnimationLoop([this](double elapsed) { animationFrame(elapsed); });
     }
@@ -135,48 +119,46 @@ private:
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer_) return fail(std::string("cannot draw on the canvas: ") + SDL_GetError());
 
-        loader_ = std::make_unique<eng::sdl::SdlImageLoader>(renderer_.get());
-        textures_ = std::make_unique<eng::TextureCache>(options_.dataDir, *loader_);
-        fonts_ = std::make_unique<eng::sdl::FontBook>(options_.dataDir);
-        measurer_ = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts_);
-        sound_ = std::make_unique<eng::sdl::MixerSound>(options_.dataDir);
         store_ = std::make_unique<eng::SettingsStore>(options_.savedFolder + "/settings.db");
         store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) { report(key, value, isBool); };
         // A write held in memory is told at once as held (the runner's "held" line).
         store_->onHeld = [this](const std::string& key, std::int64_t value, bool isBool) {
-            log_.setTime(clock_.time());
-            auto j = log_.begin("held").key("key").str(key).key("value");
+            auto& log = host_->log();
+            log.setTime(host_->clock().time());
+            auto j = log.begin("held").key("key").str(key).key("value");
             if (isBool) j.boolean(value != 0);
             else j.integer(value);
-            log_.emit();
+            log.emit();
             std::fflush(stdout);
         };
-        // Scripted runs ask the same questions every time, so their answers can be scripted.
-        const std::uint32_t seed = options_.script.empty() ? static_cast<std::uint32_t>(eng::web::pageNowMs()) : 1u;
-        panels_ = std::make_unique<window::PlatformPanels>(
-            platform_, window::PanelSettings{.adLoadDelay = 1.0, .parentalGate = options_.parentalGate, .gateSeed = seed});
-        panels_->cover().covered = [this] { syncLifecycle(); };
-        panels_->cover().uncovered = [this] { syncLifecycle(); };
-        engine_ = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
-            {textures_.get(), measurer_.get(), sound_.get(), store_.get(), &panels_->gate(), &panels_->ads()}));
-        scope_ = std::make_unique<eng::EngineScope>(*engine_);
-        engine_->connectVideoSource(&panels_->video());
-        engine_->setObserver(&observer_);
+        host_ = std::make_unique<host::GameHost>(setup());
+        observer_ = std::make_unique<eng::headless::RecordingObserver>(host_->log());
+        host_->engine().setObserver(observer_.get());
+        host_->onStepped([this] { holdDue(); });
+        host_->onScriptFailed([this](const std::string& error) { fail(error); });
         // The page's event lines tell the game's commands, as the headless runner's do.
         setCommandObserver([this](std::string_view text) {
-            log_.setTime(clock_.time());
-            log_.begin("command").key("text").str(text);
-            log_.emit();
+            auto& log = host_->log();
+            log.setTime(host_->clock().time());
+            log.begin("command").key("text").str(text);
+            log.emit();
             std::fflush(stdout);
         });
-        app_ = std::make_unique<FurbishApp>();
-        drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
-        painter_ = std::make_unique<window::PanelPainter>(renderer_.get(), *fonts_);
-        player_ = std::make_unique<window::ScriptPlayer>(*panels_, *engine_, *store_, log_, [this](bool away) {
-            scriptAway_ = away;
-            syncLifecycle();
-        });
         return true;
+    }
+
+    // What the page hands the host: its canvas, its store, its links; its own note.
+    host::HostSetup setup() {
+        // Scripted runs ask the same questions every time, so their answers can be scripted.
+        const std::uint32_t seed = options_.script.empty() ? static_cast<std::uint32_t>(eng::web::pageNowMs()) : 1u;
+        return {.window = window_.get(),
+                .renderer = renderer_.get(),
+                .dataDir = options_.dataDir,
+                .store = store_.get(),
+                .links = &platform_,
+                .panels = {.adLoadDelay = 1.0, .parentalGate = options_.parentalGate, .gateSeed = seed},
+                .paintsNote = false,
+                .holdsSoundAway = true};
     }
 
     bool fail(const std::string& why) {
@@ -187,104 +169,47 @@ private:
     void animationFrame(double elapsed) {
         const double t0 = eng::web::pageNowMs();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
+        while (SDL_PollEvent(&e)) host_->handle(e);
         folder_->retryDue(t0 / 1000.0);
         showNote();
         if (scripted_) {
-            for (int i = 0; i < speed_ && !held_ && !engine_->ended(); ++i) step();
+            for (int i = 0; i < speed_ && !held_ && !host_->engine().ended(); ++i) host_->step();
         } else {
-            clock_.addRealTime(elapsed, kLongestGap);
-            for (int i = 0; clock_.frameDue() && i < kMostStepsPerFrame && !engine_->ended(); ++i) {
-                step();
-                clock_.takeFrame();
-            }
-            clock_.dropBacklog();
+            host_->catchUp(elapsed);
         }
         const double t1 = eng::web::pageNowMs();
-        drawer_->draw(*engine_);
-        panels_->draw(*painter_);
-        SDL_RenderPresent(renderer_.get());
-        if (stats_) {
-            static const std::string kNone = "-";
-            const eng::Scene* scene = engine_->runningScene();
-            stats_->frame(scene ? scene->name() : kNone, (t1 - t0) / 1000.0, (eng::web::pageNowMs() - t1) / 1000.0);
-        }
+        host_->showFrame();
+        host_->recordFrame((t1 - t0) / 1000.0, (eng::web::pageNowMs() - t1) / 1000.0);
         publish(true);
-        if (engine_->ended()) eng::web::stopAnimationLoop();
+        if (host_->engine().ended()) eng::web::stopAnimationLoop();
     }
 
-    void step() {
-        if (const auto applied = player_->applyDue(clock_.frame()); !applied) {
-            const std::string& error = applied.error().message;
-            std::fprintf(stderr, "furbish: %s\n", error.c_str());
-            fail(error);
-        }
-        if (engine_->ended()) return;
-        panels_->advance(clock_.frameSeconds());
-        engine_->tick(clock_.frameSeconds());
-        clock_.count();
-        while (!holds_.empty() && holds_.front() <= clock_.frame()) {
+    void holdDue() {
+        while (!holds_.empty() && holds_.front() <= host_->clock().frame()) {
             holds_.pop_front();
             held_ = true;
         }
     }
 
     void publish(bool drawn) {
-        const eng::Scene* scene = engine_ ? engine_->runningScene() : nullptr;
-        furbish_publish(clock_.frame(), scene ? scene->name().c_str() : "", held_ ? 1 : 0,
-                        player_ && scripted_ && player_->through(clock_.frame()) ? 1 : 0, folder_->refusing() ? 1 : 0,
+        const eng::Scene* scene = host_ ? host_->engine().runningScene() : nullptr;
+        const long frame = host_ ? host_->clock().frame() : 0;
+        furbish_publish(frame, scene ? scene->name().c_str() : "", held_ ? 1 : 0,
+                        host_ && scripted_ && host_->player().through(frame) ? 1 : 0, folder_->refusing() ? 1 : 0,
                         static_cast<int>(reports_.size()), drawn ? 1 : 0, Mix_PausedMusic(), noteShown_ ? 0 : 1);
-    }
-
-    void handle(const SDL_Event& e) {
-        if (e.type == SDL_KEYUP) {
-            const SDL_Keycode k = e.key.keysym.sym;
-            const bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
-            panels_->keyUp(*engine_, back ? eng::kKeyBack : eng::kKeyOther);
-            return;
-        }
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_.get(), &w, &h);
-        eng::sdl::OneTouch::Touch t{};
-        if (!touch_.read(e, eng::sdl::ExactFit{static_cast<float>(w), static_cast<float>(h), engine_->designSize()}, t)) return;
-        using Phase = eng::sdl::OneTouch::Phase;
-        switch (t.phase) {
-        case Phase::Down: panels_->touchDown(*engine_, t.at); break;
-        case Phase::Move: panels_->touchMove(*engine_, t.at); break;
-        case Phase::Up: panels_->touchUp(*engine_, t.at); break;
-        }
-    }
-
-    void backKey() {
-        if (engine_) panels_->keyUp(*engine_, eng::kKeyBack);
     }
 
     // No animation frames come while the tab is hidden: the page hears of it from here.
     void pageShown(bool shown) {
-        away_ = !shown;
-        syncLifecycle();
+        if (shown) host_->toForeground();
+        else host_->toBackground();
         publish(false);
-    }
-
-    // The game is in the foreground only while the tab is shown, no panel covers it and the
-    // script has not sent it away. Away, the music holds; back, the wall clock starts afresh.
-    void syncLifecycle() {
-        const bool background = away_ || scriptAway_ || panels_->up();
-        sound_->setPaused(away_ || scriptAway_);
-        if (background == background_) return;
-        background_ = background;
-        if (background) {
-            app_->enteredBackground();
-        } else {
-            clock_.dropBacklog();
-            app_->enteredForeground();
-        }
     }
 
     void report(const std::string& key, std::int64_t value, bool isBool) {
         std::string line;
         reportLog_.captureInto(&line);
-        reportLog_.setTime(clock_.time());
+        reportLog_.setTime(host_->clock().time());
         auto j = reportLog_.begin("set").key("key").str(key).key("value");
         if (isBool) j.boolean(value != 0);
         else j.integer(value);
@@ -315,35 +240,17 @@ private:
     int speed_ = 1;
     bool scripted_ = false;
     bool held_ = false;
-    bool away_ = false;
-    bool scriptAway_ = false;
-    bool background_ = false;
     bool noteShown_ = false;
-    eng::FrameClock clock_{FurbishApp::kFramesPerSecond};
-    eng::sdl::OneTouch touch_;
-    eng::headless::EventLog log_{stdout};
-    eng::headless::RecordingObserver observer_{log_};
     eng::headless::EventLog reportLog_{nullptr};
     std::deque<Report> reports_;
 
     std::unique_ptr<eng::web::SavedFolder> folder_;
     eng::sdl::WindowHandle window_;
     eng::sdl::RendererHandle renderer_;
-    std::unique_ptr<eng::sdl::SdlImageLoader> loader_;
-    std::unique_ptr<eng::TextureCache> textures_;
-    std::unique_ptr<eng::sdl::FontBook> fonts_;
-    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer_;
-    std::unique_ptr<eng::sdl::MixerSound> sound_;
     std::unique_ptr<eng::SettingsStore> store_;
     eng::web::BrowserPlatform platform_;
-    std::unique_ptr<window::PlatformPanels> panels_;
-    std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::EngineScope> scope_;
-    std::unique_ptr<FurbishApp> app_;
-    std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
-    std::unique_ptr<window::PanelPainter> painter_;
-    std::unique_ptr<window::ScriptPlayer> player_;
-    std::unique_ptr<window::FrameStats> stats_ = window::FrameStats::fromEnvironment();
+    std::unique_ptr<eng::headless::RecordingObserver> observer_;  // tells the game's events in the host's log
+    std::unique_ptr<host::GameHost> host_;
 };
 
 // The page holds one game for its whole life.

@@ -1,8 +1,7 @@
-// The game in an SDL window: services on the SDL backend, the frame loop at fixed steps of
-// 1/60 s against the wall clock (or as fast as possible offscreen), input as one touch at a
-// time, the lifecycle notifications, the platform's panels over the game (house ads, the
-// rewarded-video card, the parental gate), and scripted commands and screenshots on the
-// frame clock.
+// The game in an SDL window, on the host: the window opened as the options ask, its events
+// pumped into the host, frames paced against the wall clock (or as fast as possible
+// offscreen), the store opened with the one-game lock, photos kept in the desktop's pictures
+// folder, and screenshots taken on the frame clock.
 #pragma once
 
 #include <SDL.h>

@@ -23,9 +23,10 @@
 #include "panel_painter.h"
 #include "assists/pause_cover.h"
 #include "assists/photo_camera.h"
-#include "assists/photo_folder.h"
+#include "assists/photo_name.h"
+#include "photo_folder.h"
 #include "assists/touch_guard.h"
-#include "assists/window_assists.h"
+#include "assists/game_assists.h"
 #include "engine/backends/headless/quiet_services.h"
 #include "engine/button_menu.h"
 #include "engine/scene_query.h"
@@ -49,10 +50,10 @@ struct DressUp : test::OffscreenStack {
         pack = std::make_unique<eng::TextureCache>(FURBISH_ASSET_DIR, *loader);
         store.setInt("level", 0);
         engine = std::make_unique<eng::Engine>(
-            FurbishApp::engineDefinition({pack.get(), measurer.get(), &sound, &store, &platform, &ads}));
+            FurbishApp::engineDefinition({pack.get(), measurer, &sound, &store, &platform, &ads}));
         scope = std::make_unique<eng::EngineScope>(*engine);
         engine->runFirst(createSceneNamed("Play3"));
-        camera = std::make_unique<window::PhotoCamera>(renderer, *fonts, photos.path.string());
+        camera = std::make_unique<host::PhotoCamera>(renderer, *fonts, photos.path.string());
     }
     ~DressUp() {
         camera.reset();
@@ -97,7 +98,7 @@ struct DressUp : test::OffscreenStack {
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
     test::TempDir photos;
-    std::unique_ptr<window::PhotoCamera> camera;
+    std::unique_ptr<host::PhotoCamera> camera;
 };
 
 // The window's pixels as RGB24.
@@ -114,7 +115,7 @@ std::vector<SDL_Rect> interfaceBoxes(eng::Node& root) {
         if (!n.visible()) return;
         const std::string kind = n.kind();
         if (kind == "picture" || kind == "button" || kind == "label" || kind == "emitter") {
-            if (!window::inTheLook(n) || kind != "picture") {
+            if (!host::inTheLook(n) || kind != "picture") {
                 // Live particles may fly anywhere.
                 const auto* emitter = dynamic_cast<const eng::Emitter*>(&n);
                 const eng::Rect b = emitter ? eng::Rect{0, 0, 1096, 640} : eng::worldBox(n);
@@ -139,7 +140,7 @@ TEST(Photo, IsTheStageFrameWithoutItsInterface) {
 
     // The photo and the frame the window shows, at the same moment.
     const std::vector<bool> before = d.visibility();
-    const window::SurfacePtr photo = d.camera->takePhoto(*d.engine);
+    const host::SurfacePtr photo = d.camera->takePhoto(*d.engine);
     ASSERT_TRUE(photo);
     EXPECT_EQ(d.visibility(), before) << "the scene is left as it was";
     d.drawer->draw(*d.engine);
@@ -178,7 +179,7 @@ TEST(Photo, IsTheStageFrameWithoutItsInterface) {
 TEST(HelpingHandDrawn, OverTheKeptFrameAndGoneWithoutATrace) {
     DressUp d;
     d.drawer->setIncremental(true);
-    window::WindowAssists assists(d.renderer, *d.fonts, {});
+    host::GameAssists assists(d.renderer, *d.fonts, {});
     auto frame = [&] {
         d.engine->tick(1.0 / 60);
         assists.advance(*d.engine, 1.0 / 60, false, false);
@@ -190,8 +191,8 @@ TEST(HelpingHandDrawn, OverTheKeptFrameAndGoneWithoutATrace) {
     for (int i = 0; i < 30; ++i) frame();  // pressing the category button
     const std::vector<Uint8> withHand = readFrame(d.renderer, 1096, 640);
     // A touch on nothing sends it away; the next frame is the game's alone, as a full redraw.
-    ASSERT_TRUE(assists.letThrough(window::WindowAssists::Phase::Down));
-    assists.letThrough(window::WindowAssists::Phase::Up);
+    ASSERT_TRUE(assists.letThrough(host::GameAssists::Phase::Down));
+    assists.letThrough(host::GameAssists::Phase::Up);
     frame();
     EXPECT_FALSE(assists.hand().shown());
     const std::vector<Uint8> kept = readFrame(d.renderer, 1096, 640);
@@ -228,12 +229,12 @@ TEST(Photo, IsTakenWhenTheCompletionOverlayComesAndSavedByDateAndAnimal) {
 TEST(Photo, ThatCannotBeSavedCostsOneWarningAndTheGameGoesOn) {
     DressUp d;
     d.steps(30);
-    const window::SurfacePtr photo = d.camera->takePhoto(*d.engine);
+    const host::SurfacePtr photo = d.camera->takePhoto(*d.engine);
     ASSERT_TRUE(photo);
     // A folder that cannot be made: a plain file stands where it would go.
     const std::string plain = d.photos.file("plain");
     std::ofstream(plain) << "not a folder";
-    window::PhotoCamera blocked(d.renderer, *d.fonts, plain + "/Furbish");
+    host::PhotoCamera blocked(d.renderer, *d.fonts, plain + "/Furbish");
     eng::WarningCapture warnings;
     EXPECT_FALSE(blocked.save(*photo, "camel"));
     EXPECT_EQ(warnings.count("cannot save the photo"), 1);
@@ -283,7 +284,7 @@ TEST(PhotoFolder, IsTheDesktopsPicturesFolderOrPicturesAtHome) {
     }
     std::tm when{};
     when.tm_year = 126, when.tm_mon = 11, when.tm_mday = 24, when.tm_hour = 18, when.tm_min = 5, when.tm_sec = 9;
-    EXPECT_EQ(window::photoFileName(when, "lion"), "2026-12-24 18-05-09 lion.png");
+    EXPECT_EQ(host::photoFileName(when, "lion"), "2026-12-24 18-05-09 lion.png");
 }
 
 // The window run offscreen on a script, its printed lines captured.
@@ -330,7 +331,7 @@ TEST(TouchGuard, KeepsALateTapOffTheGameAfterTheParentalGateClosedItself) {
 }
 
 TEST(TouchGuard, IgnoresWholeTouchesForHalfASecondAfterAPanelClosedByItself) {
-    window::TouchGuard g;
+    host::TouchGuard g;
     EXPECT_TRUE(g.down());
     EXPECT_TRUE(g.up());
     g.panelClosedByItself();
@@ -351,7 +352,7 @@ TEST(TouchGuard, IgnoresWholeTouchesForHalfASecondAfterAPanelClosedByItself) {
 }
 
 TEST(GateRing, ShrinksWithThePatienceLeftAndStartsAfreshEachTime) {
-    window::GateRing ring(10);
+    host::GateRing ring(10);
     ring.advance(false, 1.0 / 60);
     EXPECT_FALSE(ring.shown());
     ring.advance(true, 1.0 / 60);  // the step the gate opened in
@@ -368,7 +369,7 @@ TEST(GateRing, ShrinksWithThePatienceLeftAndStartsAfreshEachTime) {
 }
 
 TEST(PauseCover, TheFirstTouchResumesAndGoesNoFurther) {
-    window::PauseCover p;
+    host::PauseCover p;
     EXPECT_FALSE(p.down()) << "not paused: touches are the game's";
     EXPECT_FALSE(p.up());
     p.pause();
@@ -391,7 +392,7 @@ TEST(Letterbox, KeepsTheShapeCentredAndMapsTouchesIntoIt) {
         {548, 320, {0, 0, 548, 320}},
     };
     for (const Case& c : cases) {
-        const window::Letterbox box{c.w, c.h};
+        const host::Letterbox box{c.w, c.h};
         const SDL_Rect a = box.area();
         EXPECT_EQ(a.x, c.area.x);
         EXPECT_EQ(a.y, c.area.y);
@@ -405,7 +406,7 @@ TEST(Letterbox, KeepsTheShapeCentredAndMapsTouchesIntoIt) {
         EXPECT_NEAR(bottomRight.y, 0, 1e-3);
     }
     // A touch on a bar lies outside the design.
-    const eng::Vec2 onBar = window::Letterbox{2192, 640}.toDesign({100, 300});
+    const eng::Vec2 onBar = host::Letterbox{2192, 640}.toDesign({100, 300});
     EXPECT_LT(onBar.x, 0);
 }
 
@@ -436,17 +437,17 @@ namespace {
 // frame or with the renderer over the drawn frame.
 struct RingCanvas : test::OffscreenStack {
     RingCanvas() {
-        engine = std::make_unique<eng::Engine>(eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store}});
+        engine = std::make_unique<eng::Engine>(eng::EngineDefinition{.services = {textures, measurer, &sound, &store}});
         scope = std::make_unique<eng::EngineScope>(*engine);
         engine->runFirst(std::make_unique<eng::Scene>("Grey"));
-        painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
+        painter = std::make_unique<host::PanelPainter>(renderer, *fonts);
     }
     ~RingCanvas() {
         painter.reset();
         scope.reset();
         engine.reset();
     }
-    std::vector<Uint32> paint(window::GateRing& ring, bool intoFrame) {
+    std::vector<Uint32> paint(host::GateRing& ring, bool intoFrame) {
         eng::sdl::OverPaint over;
         painter->paintInto(intoFrame ? &over : nullptr);
         if (intoFrame) ring.paint(renderer, *painter);
@@ -459,7 +460,7 @@ struct RingCanvas : test::OffscreenStack {
     }
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
-    std::unique_ptr<window::PanelPainter> painter;
+    std::unique_ptr<host::PanelPainter> painter;
 };
 
 }  // namespace
@@ -476,7 +477,7 @@ TEST(GateRing, ShowsTheTimeLeftClockwiseFromTheTop) {
     RingCanvas c;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.steps);
-        window::GateRing ring(10);
+        host::GateRing ring(10);
         ring.advance(true, 1.0 / 60);
         for (int i = 0; i < k.steps; ++i) ring.advance(true, 1.0 / 60);
         const auto frame = c.paint(ring, true);

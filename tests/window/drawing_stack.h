@@ -1,5 +1,5 @@
-// A window with a renderer and the window backend's pictures, fonts and text measuring over
-// one data folder: what every test that looks at real pixels draws with.
+// A window with a renderer and the host's drawing services (pictures, fonts and text measuring
+// over one data folder): what every test that looks at real pixels draws with.
 #pragma once
 
 #include <SDL.h>
@@ -10,11 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "drawing_services.h"
 #include "engine/backends/headless/silent_sound.h"
-#include "engine/backends/sdl/sdl_fonts.h"
-#include "engine/backends/sdl/sdl_images.h"
 #include "engine/settings.h"
-#include "engine/texture_cache.h"
 
 namespace test {
 
@@ -55,15 +53,14 @@ struct DrawingStack {
         }
         EXPECT_TRUE(renderer) << SDL_GetError();
         if (!renderer) return;
-        loader = std::make_unique<eng::sdl::SdlImageLoader>(renderer);
-        textures = std::make_unique<eng::TextureCache>(dataDir, *loader);
-        fonts = std::make_unique<eng::sdl::FontBook>(dataDir);
-        measurer = std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts);
+        services = std::make_unique<host::DrawingServices>(renderer, dataDir);
+        loader = services->loader.get();
+        textures = services->textures.get();
+        fonts = services->fonts.get();
+        measurer = services->measurer.get();
     }
     ~DrawingStack() {
-        measurer.reset();
-        textures.reset();
-        fonts.reset();
+        services.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
         if (!ownSdl_) return;
@@ -75,10 +72,11 @@ struct DrawingStack {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<eng::sdl::SdlImageLoader> loader;
-    std::unique_ptr<eng::TextureCache> textures;
-    std::unique_ptr<eng::sdl::FontBook> fonts;
-    std::unique_ptr<eng::sdl::SdlTextMeasurer> measurer;
+    std::unique_ptr<host::DrawingServices> services;
+    eng::sdl::SdlImageLoader* loader = nullptr;
+    eng::TextureCache* textures = nullptr;
+    eng::sdl::FontBook* fonts = nullptr;
+    eng::sdl::SdlTextMeasurer* measurer = nullptr;
     eng::headless::SilentSound sound;
     eng::SettingsStore store{":memory:"};
 

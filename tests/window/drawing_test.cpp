@@ -31,7 +31,7 @@ using eng::Vec2;
 struct Canvas : test::OffscreenStack {
     explicit Canvas(int w = 1096, int h = 640) : OffscreenStack(w, h) {
         engine = std::make_unique<eng::Engine>(
-            eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store, &platform, &ads}});
+            eng::EngineDefinition{.services = {textures, measurer, &sound, &store, &platform, &ads}});
         scope = std::make_unique<eng::EngineScope>(*engine);
         engine->runFirst(std::make_unique<eng::Scene>("Test"));
     }

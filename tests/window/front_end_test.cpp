@@ -67,7 +67,7 @@ TEST(WindowOptions, SharedOptionsReadAsTheRunnerReadsThem) {
 TEST(WindowScript, LaysCommandsOnTheFrameClockAsTheRunnerPlaysThem) {
     const auto commands = sim::parseScript("back\nwait 0.5\ndrag 0 0 30 60 3\nframes 2\nkey a\n");
     ASSERT_TRUE(commands);
-    const window::Timeline t = window::layOut(*commands);
+    const host::Timeline t = host::layOut(*commands);
     using Op = sim::Command::Op;
     struct Expected {
         long frame;

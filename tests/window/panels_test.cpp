@@ -25,9 +25,9 @@
 namespace {
 
 using eng::Vec2;
-using window::HouseAds;
-using window::ParentalGate;
-using window::VideoCard;
+using host::HouseAds;
+using host::ParentalGate;
+using host::VideoCard;
 
 constexpr const char* kRateUsLink = "market://details?id=com.furbishstudio.furbish";
 
@@ -36,8 +36,8 @@ Vec2 centre(eng::Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 // The game in an offscreen window with the panels wired as the front end wires them, and a
 // log of the lifecycle notifications the game gets.
 struct Desk : test::OffscreenStack {
-    explicit Desk(window::PanelSettings settings = {}) {
-        panels = std::make_unique<window::PlatformPanels>(links, settings);
+    explicit Desk(host::PanelSettings settings = {}) {
+        panels = std::make_unique<host::PlatformPanels>(links, settings);
         panels->cover().covered = [this] {
             lifecycle.push_back("background");
             app.enteredBackground();
@@ -47,10 +47,10 @@ struct Desk : test::OffscreenStack {
             app.enteredForeground();
         };
         engine = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
-            {textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()}));
+            {textures, measurer, &sound, &store, &panels->gate(), &panels->ads()}));
         scope = std::make_unique<eng::EngineScope>(*engine);
         engine->connectVideoSource(&panels->video());
-        painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
+        painter = std::make_unique<host::PanelPainter>(renderer, *fonts);
     }
     ~Desk() {
         painter.reset();
@@ -90,11 +90,11 @@ struct Desk : test::OffscreenStack {
         std::vector<std::string> opened;
         void openUrl(const std::string& url) override { opened.push_back(url); }
     } links;
-    std::unique_ptr<window::PlatformPanels> panels;
+    std::unique_ptr<host::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
     FurbishApp app;
-    std::unique_ptr<window::PanelPainter> painter;
+    std::unique_ptr<host::PanelPainter> painter;
     std::vector<std::string> lifecycle;
     int gameDowns = 0, gameUps = 0, gameKeys = 0;
 };
@@ -242,10 +242,10 @@ TEST(WindowParentalGate, OpensTheLinkOnlyOnTheRightAnswer) {
 TEST(WindowParentalGate, AsksANewSumEachTimeWithOneRightAnswerAmongNearMisses) {
     Desk d;
     d.launchCounter();
-    window::GateQuestion last;
+    host::GateQuestion last;
     for (int i = 0; i < 40; ++i) {
         privateMessage(i % 2 ? "moreGames" : "icon2");
-        const window::GateQuestion q = d.panels->gate().question();
+        const host::GateQuestion q = d.panels->gate().question();
         EXPECT_NE(q, last);
         EXPECT_TRUE(q.a >= 10 && q.a <= 99 && q.b >= 10 && q.b <= 99) << q.a << " + " << q.b;
         for (int j = 0; j < 4; ++j) {

@@ -52,17 +52,17 @@ using Pixels = std::vector<Uint32>;
 // there is no graphics device, and a second drawer that redraws every frame in full.
 struct Screen : test::DrawingStack {
     explicit Screen(const std::string& first) : DrawingStack(FURBISH_ASSET_DIR, {}, true) {
-        panels = std::make_unique<window::PlatformPanels>(links, window::PanelSettings{});
+        panels = std::make_unique<host::PlatformPanels>(links, host::PanelSettings{});
         panels->cover().covered = [this] { app.enteredBackground(); };
         panels->cover().uncovered = [this] { app.enteredForeground(); };
         engine = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
-            {textures.get(), measurer.get(), &sound, &store, &panels->gate(), &panels->ads()}));
+            {textures, measurer, &sound, &store, &panels->gate(), &panels->ads()}));
         scope = std::make_unique<eng::EngineScope>(*engine);
         engine->connectVideoSource(&panels->video());
         kept = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         kept->setIncremental(true);
         full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
-        painter = std::make_unique<window::PanelPainter>(renderer, *fonts);
+        painter = std::make_unique<host::PanelPainter>(renderer, *fonts);
         if (first.empty()) app.launched(*engine);
         else app.launched(*engine, [&first] { return createSceneNamed(first); });
     }
@@ -110,12 +110,12 @@ struct Screen : test::DrawingStack {
     struct NoLinks : eng::Platform {
         void openUrl(const std::string&) override {}
     } links;
-    std::unique_ptr<window::PlatformPanels> panels;
+    std::unique_ptr<host::PlatformPanels> panels;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::EngineScope> scope;
     FurbishApp app;
     std::unique_ptr<eng::sdl::SceneDrawer> kept, full;
-    std::unique_ptr<window::PanelPainter> painter;
+    std::unique_ptr<host::PanelPainter> painter;
     eng::sdl::OverPaint over;
     bool keptBefore = false;
 };
@@ -152,7 +152,7 @@ TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
         Screen s(tour.start);
         const auto commands = sim::parseScript(tour.script);
         ASSERT_TRUE(commands);
-        const window::Timeline t = window::layOut(*commands);
+        const host::Timeline t = host::layOut(*commands);
         size_t next = 0;
         int fadeEnds = 0, panelCloses = 0;
         bool wasFading = false, wasUp = false;
@@ -205,7 +205,7 @@ struct Drawn : test::DrawingStack {
         : DrawingStack(FURBISH_ASSET_DIR, {1096, 640, driver == std::string("opengl") ? Uint32{SDL_WINDOW_OPENGL} : Uint32{0}, driver}, false) {
         if (!renderer) return;
         engine = std::make_unique<eng::Engine>(
-            eng::EngineDefinition{.services = {textures.get(), measurer.get(), &sound, &store}});
+            eng::EngineDefinition{.services = {textures, measurer, &sound, &store}});
         scope = std::make_unique<eng::EngineScope>(*engine);
         drawer = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         drawer->setIncremental(true);

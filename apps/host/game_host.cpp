@@ -1,0 +1,267 @@
+#include "game_host.h"
+
+#include <array>
+#include <cstdio>
+
+#include "app/scene_directory.h"
+#include "engine/backends/sdl/exact_fit.h"
+#include "engine/input.h"
+#include "letterbox.h"
+#include "script_timeline.h"
+
+namespace host {
+
+namespace {
+
+// Longer stalls (a debugger, a suspended laptop, a tab brought back) are dropped rather than
+// caught up, and one frame runs at most a few steps.
+constexpr double kLongestGap = 0.25;
+constexpr int kMostStepsPerFrame = 8;
+
+}  // namespace
+
+GameHost::GameHost(const HostSetup& setup) : setup_(setup) {
+    SDL_Renderer* renderer = setup_.renderer;
+    drawing_ = std::make_unique<DrawingServices>(renderer, setup_.dataDir);
+    eng::sdl::FontBook& fonts = *drawing_->fonts;
+    sound_ = std::make_unique<eng::sdl::MixerSound>(setup_.dataDir, setup_.soundOpening);
+    panels_ = std::make_unique<PlatformPanels>(*setup_.links, setup_.panels);
+    panels_->cover().covered = [this] { syncLifecycle(); };
+    panels_->cover().uncovered = [this] {
+        if (assists_ && panelsAdvancing_) assists_->panelClosedByItself();
+        syncLifecycle();
+    };
+    engine_ = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
+        {drawing_->textures.get(), drawing_->measurer.get(), sound_.get(), setup_.store, &panels_->gate(), &panels_->ads()}));
+    scope_ = std::make_unique<eng::EngineScope>(*engine_);
+    engine_->connectVideoSource(&panels_->video());
+    app_ = std::make_unique<FurbishApp>();
+    drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer, fonts);
+    drawer_->setIncremental(setup_.drawsOnlyChanges);
+    painter_ = std::make_unique<PanelPainter>(renderer, fonts);
+    player_ = std::make_unique<ScriptPlayer>(*panels_, *engine_, *setup_.store, log_, [this](bool away) { setScriptAway(away); });
+    player_->routeTouches([this](ScriptPlayer::Touch phase, eng::Vec2 at) {
+        if (phase == ScriptPlayer::Touch::Down) touchDown(at);
+        else if (phase == ScriptPlayer::Touch::Move) touchMove(at);
+        else touchUp(at);
+    });
+    if (setup_.assists) {
+        AssistSettings settings = *setup_.assists;
+        settings.keepAspect = setup_.fit == Fit::Kept;
+        assists_ = std::make_unique<GameAssists>(renderer, fonts, settings);
+    }
+}
+
+GameHost::~GameHost() = default;
+
+void GameHost::launch(const std::string& start) {
+    if (start.empty()) app_->launched(*engine_);
+    else app_->launched(*engine_, [start] { return createSceneNamed(start); });
+}
+
+void GameHost::play(const std::vector<sim::Command>& script) {
+    player_->add(layOut(script, clock_), clock_.frame());
+}
+
+void GameHost::catchUp(double seconds) {
+    clock_.addRealTime(seconds, kLongestGap);
+    for (int i = 0; clock_.frameDue() && i < kMostStepsPerFrame && !done(); ++i) {
+        step();
+        clock_.takeFrame();
+    }
+    clock_.dropBacklog();
+}
+
+void GameHost::step() {
+    if (const auto applied = player_->applyDue(clock_.frame()); !applied) {
+        scriptError_ = applied.error().message;
+        std::fprintf(stderr, "furbish: %s\n", scriptError_.c_str());
+        if (!scriptFailed_) {
+            done_ = true;
+            status_ = 2;
+        } else {
+            scriptFailed_(scriptError_);
+        }
+    }
+    if (done()) return;
+    if (through_ && through_(clock_.frame())) {
+        done_ = true;
+        return;
+    }
+    panelsAdvancing_ = true;
+    panels_->advance(clock_.frameSeconds());
+    panelsAdvancing_ = false;
+    engine_->tick(clock_.frameSeconds());
+    if (assists_) assists_->advance(*engine_, clock_.frameSeconds(), panels_->up() || away(), panels_->gate().isUp());
+    clock_.count();
+    if (stepped_) stepped_();
+}
+
+// The game with the panels and the note over it, in one frame of the scene drawer; while an
+// assist draws over the game, all of it is painted with the renderer over the drawn frame.
+// Returns the view's areas that changed (see SceneDrawer::draw).
+const std::vector<eng::sdl::PixelBox>& GameHost::drawFrame(bool onlyChanges) {
+    SDL_Renderer* renderer = setup_.renderer;
+    const bool kept = setup_.fit == Fit::Kept;
+    if (kept) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect area = Letterbox{static_cast<float>(w), static_cast<float>(h)}.area();
+        SDL_RenderSetViewport(renderer, &area);
+    }
+    const bool assists = assistsDrawOver();
+    over_.clear();
+    if (!assists) {
+        painter_->paintInto(&over_);
+        paintOverGame(false);
+        painter_->paintInto(nullptr);
+    }
+    const auto& changed = drawer_->draw(*engine_, onlyChanges, &over_);
+    if (assists) {
+        assists_->drawOverGame(*engine_);
+        paintOverGame(true);
+    }
+    if (kept) SDL_RenderSetViewport(renderer, nullptr);
+    shownWhole_ = true;
+    return changed;
+}
+
+// The panels, the assists over them and the note, with the renderer's assists or without.
+void GameHost::paintOverGame(bool assistsWithRenderer) {
+    panels_->draw(*painter_);
+    if (assists_ && assistsWithRenderer) assists_->drawOverPanels(*painter_);
+    else if (assists_) assists_->paintOverPanels(*painter_);
+    if (setup_.paintsNote && !setup_.store->saving()) drawNotSavingNote();
+}
+
+// For a grown-up: small, in a corner, over whatever the game shows.
+void GameHost::drawNotSavingNote() {
+    painter_->begin();
+    painter_->fill({4, 4, 188, 18}, eng::kBlack, 110);
+    painter_->text("Progress is not being saved", {98, 13}, 11, eng::kWhite);
+}
+
+// Draws and presents a frame. Drawing only changes (the software renderer), while no assist
+// is drawn over the game (now or in the last frame) and the game fills the view, only what
+// changed, panels and notes included, is copied to the view and sent to the display: an idle
+// menu, or a panel standing still, costs next to nothing.
+void GameHost::showFrame() {
+    const bool assists = assistsDrawOver();
+    const bool onlyChanges = setup_.drawsOnlyChanges && drawer_->software() && !assists && !assistsShown_ && !shownWhole_ &&
+                             setup_.fit == Fit::Exact;
+    assistsShown_ = assists;
+    if (!onlyChanges) {
+        drawFrame();
+        shownWhole_ = false;
+        SDL_RenderPresent(setup_.renderer);
+        return;
+    }
+    const auto& changed = drawFrame(true);
+    shownWhole_ = false;
+    SDL_RenderFlush(setup_.renderer);
+    std::array<SDL_Rect, 16> rects{};
+    int n = 0;
+    for (const auto& a : changed) {
+        if (n == static_cast<int>(rects.size())) break;
+        rects[static_cast<size_t>(n++)] = {a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+    }
+    if (n > 0) SDL_UpdateWindowSurfaceRects(setup_.window, rects.data(), n);
+}
+
+void GameHost::handle(const SDL_Event& e) {
+    if (e.type == SDL_KEYUP) {
+        const SDL_Keycode k = e.key.keysym.sym;
+        const bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
+        panels_->keyUp(*engine_, back ? eng::kKeyBack : eng::kKeyOther);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(setup_.window, &w, &h);
+    const eng::sdl::ExactFit view{static_cast<float>(w), static_cast<float>(h), engine_->designSize()};
+    eng::sdl::OneTouch::Touch t{};
+    if (!touch_.read(e, view, t)) return;
+    // With the shape kept, the point on the view is read again into the letterboxed game.
+    if (setup_.fit == Fit::Kept) t.at = Letterbox{view.width, view.height}.toDesign(view.toWindow(t.at));
+    using Phase = eng::sdl::OneTouch::Phase;
+    switch (t.phase) {
+    case Phase::Down: touchDown(t.at); break;
+    case Phase::Move: touchMove(t.at); break;
+    case Phase::Up: touchUp(t.at); break;
+    }
+}
+
+void GameHost::backKey() { panels_->keyUp(*engine_, eng::kKeyBack); }
+
+// A scripted run follows its own background and foreground commands, not the desktop's focus.
+// With the assists the game stays paused, under its cover, until the player touches it again.
+void GameHost::toBackground() {
+    if (setup_.followsOnlyScript) return;
+    away_ = true;
+    if (assists_) assists_->pause();
+    syncLifecycle();
+}
+
+void GameHost::toForeground() {
+    if (minimized_ || (assists_ && assists_->paused())) return;
+    away_ = false;
+    syncLifecycle();
+}
+
+void GameHost::setScriptAway(bool away) {
+    scriptAway_ = away;
+    syncLifecycle();
+}
+
+// The game is in the foreground only while the view is there, no panel covers it and the
+// script has not sent it away. Back, the wall clock starts afresh.
+void GameHost::syncLifecycle() {
+    if (setup_.holdsSoundAway) sound_->setPaused(away());
+    const bool background = away() || panels_->up();
+    if (background == background_) return;
+    background_ = background;
+    if (background) {
+        app_->enteredBackground();
+        return;
+    }
+    clock_.dropBacklog();
+    app_->enteredForeground();
+}
+
+// Every touch passes the assists first: a touch that resumes the paused game, or one just
+// after a panel closed by itself, goes no further.
+void GameHost::touchDown(eng::Vec2 p) {
+    const bool paused = assists_ && assists_->paused();
+    if (assists_ && !assists_->letThrough(GameAssists::Phase::Down)) {
+        if (paused && !minimized_) {
+            away_ = false;
+            syncLifecycle();
+        }
+        return;
+    }
+    panels_->touchDown(*engine_, p);
+}
+
+void GameHost::touchMove(eng::Vec2 p) {
+    if (assists_ && !assists_->letThrough(GameAssists::Phase::Move)) return;
+    panels_->touchMove(*engine_, p);
+}
+
+void GameHost::touchUp(eng::Vec2 p) {
+    if (assists_ && !assists_->letThrough(GameAssists::Phase::Up)) return;
+    panels_->touchUp(*engine_, p);
+}
+
+void GameHost::recordFrame(double logicSeconds, double drawSeconds) {
+    if (!stats_) return;
+    static const std::string kNone = "-";
+    const eng::Scene* scene = engine_->runningScene();
+    const bool over = panels_->up() || !setup_.store->saving() || assistsShown_;
+    stats_->frame(scene ? scene->name() : kNone, logicSeconds, drawSeconds, {drawer_->drawnPixels(), over});
+}
+
+bool GameHost::writeStats() const { return stats_ && stats_->write(*drawing_->textures); }
+
+}  // namespace host
