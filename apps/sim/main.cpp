@@ -7,6 +7,7 @@
 #include "autoplay.h"
 #include "command_line.h"
 #include "data_folder.h"
+#include "game_end.h"
 #include "runner.h"
 #include "script_file.h"
 
@@ -20,19 +21,6 @@ int usage(const std::string& why) {
 int refuse(const app::Error& e) {
     std::fprintf(stderr, "furbish-sim: %s\n", e.message.c_str());
     return 2;
-}
-
-// The exit status of a run that ended with changes the store could not save.
-constexpr int kUnsaved = 3;
-// How long the last try to save may take at the end.
-constexpr double kLastTry = 0.5;
-
-// The end of a run: one last try to save what is held; what still is not saved is told in one
-// line and ends the run with its own status (an earlier failure keeps its own).
-int finish(sim::Runner& runner, int status) {
-    if (runner.store().finish(kLastTry) == 0) return status;
-    std::fprintf(stderr, "furbish-sim: %s\n", runner.store().unsavedLine().c_str());
-    return status == 0 ? kUnsaved : status;
 }
 
 // The animals "camel" … "sheep" or "all" stand for; none for another word.
@@ -112,7 +100,7 @@ int main(int argc, char** argv) {
         if (line->summaryOnly) options.out = nullptr;
         sim::Runner runner(options);
         if (auto launched = runner.launch(); !launched) return refuse(launched.error());
-        return finish(runner, autoplayAndRecord(runner, *line));
+        return app::endGame(runner.store(), "furbish-sim", autoplayAndRecord(runner, *line));
     }
 
     const auto commands = sim::loadScript(line->scriptPath);
@@ -120,6 +108,6 @@ int main(int argc, char** argv) {
     sim::Runner runner(options);
     if (auto launched = runner.launch(); !launched) return refuse(launched.error());
     const auto status = runner.run(*commands);
-    if (!status) return finish(runner, refuse(status.error()));
-    return finish(runner, *status);
+    if (!status) return app::endGame(runner.store(), "furbish-sim", refuse(status.error()));
+    return app::endGame(runner.store(), "furbish-sim", *status);
 }

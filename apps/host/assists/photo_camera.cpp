@@ -1,14 +1,19 @@
 #include "photo_camera.h"
 
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
 #include "app/animals.h"
+#include "engine/safe_file.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/warnings.h"
@@ -40,11 +45,12 @@ std::tm localNow() {
 fs::path freeName(const fs::path& folder, const std::string& name) {
     const fs::path first = folder / name;
     std::error_code ec;
-    if (!fs::exists(first, ec)) return first;
+    // Whatever is at a name takes it, a dangling link too.
+    if (!fs::exists(fs::symlink_status(first, ec))) return first;
     const std::string stem = first.stem().string();
     for (int n = 2;; ++n) {
         const fs::path p = folder / (stem + " " + std::to_string(n) + ".png");
-        if (!fs::exists(p, ec)) return p;
+        if (!fs::exists(fs::symlink_status(p, ec))) return p;
     }
 }
 
@@ -102,8 +108,9 @@ SurfacePtr PhotoCamera::takePhoto(eng::Engine& engine) {
     return photo;
 }
 
-// Written under a hidden name first and then given its own, so that a full disk leaves no
-// half photo behind.
+// Written whole under a hidden name of its own first, then given its name, never over a file
+// already there (eng::safe_file): a full disk leaves no half or empty photo behind, and a link
+// in the folder is never written through.
 bool PhotoCamera::save(const SDL_Surface& photo, const std::string& animal) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -112,14 +119,31 @@ bool PhotoCamera::save(const SDL_Surface& photo, const std::string& animal) {
         return false;
     }
     const fs::path file = freeName(folder_, photoFileName(localNow(), animal));
-    // A hidden name of our own, never a file that was there.
-    fs::path part = file.parent_path() / ("." + file.filename().string() + ".part");
-    for (int n = 2; fs::exists(part, ec); ++n) part = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(n) + ".part");
+    auto png = [&photo](int fd, std::string& why) {
+        const int own = ::dup(fd);
+        std::FILE* out = own >= 0 ? ::fdopen(own, "wb") : nullptr;
+        if (!out) {
+            if (own >= 0) ::close(own);
+            why = std::strerror(errno);
+            return false;
+        }
+        SDL_RWops* rw = SDL_RWFromFP(out, SDL_TRUE);
+        if (!rw) {
+            std::fclose(out);
+            why = SDL_GetError();
+            return false;
+        }
+        const bool written = IMG_SavePNG_RW(const_cast<SDL_Surface*>(&photo), rw, 0) == 0;
+        if (!written) why = SDL_GetError();
+        // The closing counts: a full disk may show only when what is buffered goes out.
+        if (SDL_RWclose(rw) != 0 && written) {
+            why = SDL_GetError();
+            return false;
+        }
+        return written;
+    };
     std::string why;
-    if (IMG_SavePNG(const_cast<SDL_Surface*>(&photo), part.c_str()) != 0) why = SDL_GetError();
-    else if (fs::rename(part, file, ec); ec) why = ec.message();
-    if (!why.empty()) {
-        fs::remove(part, ec);
+    if (!eng::safe_file::write(file.string(), eng::safe_file::Naming::KeepExisting, png, why)) {
         eng::warn("cannot save the photo in " + folder_ + ": " + why);
         return false;
     }
