@@ -332,3 +332,56 @@ TEST(Settings, TheLastTryAtTheEndSavesWhatItCanAndTellsWhatItCannot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes this process has read so far (page cache hits included).
+long long bytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        long long n = 0;
+        io >> n;
+        if (name == "rchar:") return n;
+    }
+    return -1;
+}
+
+// A store grown large (a padding value of 64 MB in its table) opens without reading it all:
+// no check of every page holds up the start; damage in what is read is still found.
+TEST(Settings, ALargeStoreOpensWithoutReadingItWhole) {
+    struct Case {
+        const char* name;
+        bool damageTheTable;
+        int coin;
+        bool keptAside;
+    };
+    for (const Case c : {Case{"sound", false, 770, false}, Case{"its table's page damaged", true, 0, true}}) {
+        test::TempDir dir;
+        const auto path = dir.file("s.db");
+        { SettingsStore s(path); s.setInt("coin", 770); }
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; INSERT INTO settings VALUES ('pad', 'int', zeroblob(64000000))",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        if (c.damageTheTable) {
+            // The table's root page (the second) overwritten with what is no page at all.
+            std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(4096);
+            f << std::string(4096, '\x5a');
+        }
+        ASSERT_GT(fs::file_size(path), 60u << 20) << c.name;
+        const long long before = bytesRead();
+        SettingsStore s(path);
+        const long long read = bytesRead() - before;
+        EXPECT_LT(read, 4 << 20) << c.name;
+        EXPECT_EQ(s.getInt("coin", 0), c.coin) << c.name;
+        EXPECT_FALSE(s.has("pad")) << c.name;
+        EXPECT_EQ(!asideFiles(dir).empty(), c.keptAside) << c.name;
+    }
+}
+
+}  // namespace
