@@ -100,7 +100,7 @@ TEST(HelpingHand, CountsOnlyQuietThePlayerCouldHaveTouched) {
         }
     };
     // Under a panel (or the pause) the quiet does not count, and the hand goes if it was up;
-    // uncovered again, the quiet starts from nothing.
+    // uncovered again, the quiet of a hand that went starts from nothing.
     struct Step {
         int frames;
         bool covered;
