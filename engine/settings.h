@@ -102,6 +102,9 @@ public:
     const std::string& movedAside() const { return movedAside_; }
     // False while writes are held in memory only.
     bool writing() const { return pending_.empty(); }
+    // False until the file's values have been read (a store held by another program at the
+    // start): until then the values are only those this game wrote.
+    bool readYet() const { return memory_ || read_; }
     Status status() const;
     // False while the game's progress does not reach the file.
     bool saving() const { return status() == Status::Saving; }

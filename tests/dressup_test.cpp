@@ -1,5 +1,7 @@
 // The dress-up stage, played headlessly: categories, items, purchases, reward coins, the end
 // of the level, and what the settings file holds at every moment of a purchase.
+#include <sqlite3.h>
+
 #include <climits>
 #include <cmath>
 #include <string>
@@ -504,6 +506,55 @@ TEST(DressupSaving, PendingCoinsNeverOverflowOrDrainTheBalance) {
         EXPECT_EQ(s.store().getInt("COINS", -1), 0);
         EXPECT_EQ(s.coinText(), std::to_string(c.expected));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A saved game another program holds at the launch: the counter shows what this game earned
+// ("+20"), never a bare balance that pretends the child has no other coins; once the store can
+// be read, the saved balance, and reward coins go onto it; an item the child owns is put on,
+// never paid for again.
+TEST(DressupUnreadStore, TheCounterShowsTheEarnedCoinsUntilTheStoreIsReadAndNothingIsPaidTwice) {
+    test::TempDir dir;
+    const std::string path = dir.file("settings.db");
+    {
+        eng::SettingsStore saved(path);
+        saved.setInt("coin", 770);
+        saved.setInt("camel1", 50);  // the camel's first paid cap, bought in an earlier game
+    }
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Stage s({}, {}, path);
+    ASSERT_FALSE(s.store().readYet());
+    EXPECT_EQ(s.coinText(), "+0");
+    s.store().setInt("COINS", 20);  // a reward earned meanwhile
+    s.wait(0.3);
+    EXPECT_EQ(s.coinText(), "+20");
+    // The cap looks locked while its purchase cannot be read; its popup is up when the store
+    // comes back.
+    s.category(0);
+    s.item(1);
+    s.wait(1.0);
+    ASSERT_EQ(s.shown("c_coin_bg.png"), 1);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s.wait(1.5);
+    ASSERT_TRUE(s.store().readYet());
+    EXPECT_EQ(s.coinText(), "770");
+    s.game.clear();
+    s.tap("c_coin_buy.png");
+    s.wait(0.6);
+    EXPECT_EQ(s.store().getInt("coin", 0), 770) << "paid again";
+    EXPECT_EQ(s.store().getInt("camel1", 0), 50);
+    EXPECT_EQ(s.shown("p1_chr_1_cap_2.png"), 1) << "the owned cap is put on";
+    s.store().setInt("COINS", 100);
+    s.wait(0.3);
+    EXPECT_EQ(s.store().getInt("coin", 0), 870);
+    EXPECT_EQ(s.coinText(), "870");
+    EXPECT_EQ(eng::SettingsStore(path).getInt("coin", 0), 870);
 }
 
 }  // namespace
