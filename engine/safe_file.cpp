@@ -71,6 +71,15 @@ bool name(const std::string& temporary, const std::string& path, Naming naming, 
     return false;
 }
 
+// The new name itself reaches the disk with its folder.
+void syncFolder(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 Read readRegular(const std::string& path, std::string& out, std::string& why) {
@@ -105,8 +114,12 @@ bool write(const std::string& path, Naming naming, const std::function<bool(int 
     if (ok && ::fsync(fd) != 0) ok = false, why = std::strerror(errno);
     if (::close(fd) != 0 && ok) ok = false, why = std::strerror(errno);
     ok = ok && name(temporary, path, naming, why);
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(path);
+    return true;
 }
 
 bool write(const std::string& path, Naming naming, const std::string& bytes, std::string& why) {

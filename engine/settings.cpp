@@ -456,10 +456,10 @@ int SettingsStore::finish(double seconds) {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     constexpr auto kPause = std::chrono::milliseconds(50);
-    while (!memory_ && !refused_ && !inUse_ && status() != Status::Saving) {
+    while (!memory_ && !refused_ && !inUse_ && !pending_.empty()) {
         sinceRetry_ = kRetrySeconds;
         advance(0);
-        if (status() == Status::Saving || Clock::now() + kPause > end) break;
+        if (pending_.empty() || Clock::now() + kPause > end) break;
         std::this_thread::sleep_for(kPause);
     }
     notify();

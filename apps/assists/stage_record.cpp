@@ -21,8 +21,10 @@ StageRecord::StageRecord(std::string path) : path_(std::move(path)) {
     if (read == eng::safe_file::Read::Absent) return;
     std::istringstream in(bytes);
     std::string line;
-    if (read != eng::safe_file::Read::Done || !std::getline(in, line) || line != kHeader) {
-        warnOnce("is not a stage record of the game; keeping the record in memory");
+    const bool ours = read == eng::safe_file::Read::Done && std::getline(in, line) && line == kHeader;
+    if (!ours) {
+        warnOnce(read == eng::safe_file::Read::Failed ? "cannot be read (" + why + "); keeping the record in memory"
+                                                     : "is not a stage record of the game; keeping the record in memory");
         path_.clear();
         return;
     }
