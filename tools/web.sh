@@ -17,7 +17,7 @@ usage() { sed -n '2,10s/^# \{0,1\}//p' "$0"; }
 
 build() {
     tools/setup.sh >/dev/null
-    # The asset pack comes from the native generator.
+    # The asset pack and the home-screen icons come from the native generator.
     cmake --preset release >/dev/null
     cmake --build --preset release -j "$jobs" --target assets
     local prefix
@@ -38,16 +38,19 @@ build() {
     echo "Built the page into build/web/ ($(du -sh build/web | cut -f1))"
 }
 
-# The page: the program, the pack, the manifest with icons out of the pack, and a service
-# worker whose cache is named after the build's content, so a new build replaces the old.
+# The page: the program, the pack, the manifest with the generator's home-screen icons, and a
+# service worker whose cache is named after the build's content, so a new build replaces the old.
 lay_out() {
-    local out=build/web from=build/web-cmake/apps/web pack=build/release/assets/data
+    local out=build/web from=build/web-cmake/apps/web icons=build/release/assets/icons
     rm -rf "$out.new" && mkdir -p "$out.new/icons"
     cp "$from/index.js" "$from/index.wasm" "$from/index.data" "$out.new/"
     cp apps/web/index.html apps/web/manifest.webmanifest "$out.new/"
-    cp "$pack/h_animal_1.png" "$out.new/icons/icon-230.png"
-    cp "$pack/h_btn_play.png" "$out.new/icons/icon-200.png"
-    local files=(index.html index.js index.wasm index.data manifest.webmanifest icons/icon-230.png icons/icon-200.png)
+    local names=(icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+    local files=(index.html index.js index.wasm index.data manifest.webmanifest) name
+    for name in "${names[@]}"; do
+        cp "$icons/$name" "$out.new/icons/$name"
+        files+=("icons/$name")
+    done
     local version
     version="$(cd "$out.new" && cat "${files[@]}" | sha256sum | cut -c1-16)"
     local list; list="$(printf '"./%s", ' "${files[@]}")"

@@ -36,7 +36,11 @@ std::string StageRecord::besideSettings(const std::string& settingsPath) { retur
 
 void StageRecord::markFinished(const std::string& stage) {
     if (!finished_.insert(stage).second || path_.empty()) return;
-    if (!write()) warnOnce("cannot be written; keeping the record in memory");
+    if (!write()) {
+        warnOnce("cannot be written; keeping the record in memory");
+        return;
+    }
+    if (written) written();
 }
 
 // The whole record under a new name of its own, then moved over the old one in one step.

@@ -4,6 +4,7 @@
 // memory for the run.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     // Notes a finished stage and writes the record; a record that cannot be written costs one
     // warning line and is kept in memory.
     void markFinished(const std::string& stage);
+
+    // Told after each write that went through (a platform that keeps its files elsewhere saves them then).
+    std::function<void()> written;
 
     // The record beside a saved game at `settingsPath`.
     static std::string besideSettings(const std::string& settingsPath);

@@ -6,6 +6,7 @@
 #include "app/scene_directory.h"
 #include "engine/backends/sdl/exact_fit.h"
 #include "engine/input.h"
+#include "hand_line.h"
 #include "letterbox.h"
 #include "script_timeline.h"
 
@@ -49,6 +50,12 @@ GameHost::GameHost(const HostSetup& setup) : setup_(setup) {
         AssistSettings settings = *setup_.assists;
         settings.keepAspect = setup_.fit == Fit::Kept;
         assists_ = std::make_unique<GameAssists>(renderer, fonts, settings);
+        if (setup_.tellsHand)
+            assists_->onHand([this](assist::HelpingHand::Change change) {
+                log_.setTime(clock_.time());
+                assist::tellHand(log_, change, assists_->hand().move());
+                std::fflush(stdout);
+            });
     }
 }
 
@@ -73,16 +80,8 @@ void GameHost::catchUp(double seconds) {
 }
 
 void GameHost::step() {
-    if (const auto applied = player_->applyDue(clock_.frame()); !applied) {
-        scriptError_ = applied.error().message;
-        std::fprintf(stderr, "furbish: %s\n", scriptError_.c_str());
-        if (!scriptFailed_) {
-            done_ = true;
-            status_ = 2;
-        } else {
-            scriptFailed_(scriptError_);
-        }
-    }
+    followShape();
+    if (const auto applied = player_->applyDue(clock_.frame()); !applied) failScript(applied.error().message);
     if (done()) return;
     if (through_ && through_(clock_.frame())) {
         done_ = true;
@@ -92,9 +91,23 @@ void GameHost::step() {
     panels_->advance(clock_.frameSeconds());
     panelsAdvancing_ = false;
     engine_->tick(clock_.frameSeconds());
-    if (assists_) assists_->advance(*engine_, clock_.frameSeconds(), panels_->up() || away(), panels_->gate().isUp());
+    // Counted before the assists: what they tell is stamped with the time of this step.
     clock_.count();
+    if (assists_) assists_->advance(*engine_, clock_.frameSeconds(), panels_->up() || away() || portrait_, panels_->gate().isUp());
+    if (portrait_) turnSign_.advance(clock_.frameSeconds());
     if (stepped_) stepped_();
+}
+
+// A script line that cannot be carried out: one clear line, then the run ends with status 2
+// (or the platform is told, and the game goes on).
+void GameHost::failScript(const std::string& message) {
+    std::fprintf(stderr, "furbish: %s\n", message.c_str());
+    if (scriptFailed_) {
+        scriptFailed_(message);
+        return;
+    }
+    done_ = true;
+    status_ = 2;
 }
 
 // The game with the panels and the note over it, in one frame of the scene drawer; while an
@@ -103,13 +116,11 @@ void GameHost::step() {
 const std::vector<eng::sdl::PixelBox>& GameHost::drawFrame(bool onlyChanges) {
     SDL_Renderer* renderer = setup_.renderer;
     const bool kept = setup_.fit == Fit::Kept;
+    SDL_Rect area{};
     if (kept) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
-        SDL_RenderSetViewport(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        const SDL_Rect area = Letterbox{static_cast<float>(w), static_cast<float>(h)}.area();
+        area = Letterbox{static_cast<float>(w), static_cast<float>(h)}.area();
         SDL_RenderSetViewport(renderer, &area);
     }
     const bool assists = assistsDrawOver();
@@ -124,9 +135,28 @@ const std::vector<eng::sdl::PixelBox>& GameHost::drawFrame(bool onlyChanges) {
         assists_->drawOverGame(*engine_);
         paintOverGame(true);
     }
-    if (kept) SDL_RenderSetViewport(renderer, nullptr);
+    if (kept) fillBars(area);
+    if (portrait_) turnSign_.draw(renderer);
     shownWhole_ = true;
     return changed;
+}
+
+// The view outside the game's area, in the bars' colour (a renderer may clear the whole view
+// while it draws the game).
+void GameHost::fillBars(const SDL_Rect& area) {
+    SDL_Renderer* renderer = setup_.renderer;
+    SDL_RenderSetViewport(renderer, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const SDL_Color bar = setup_.barColour;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, bar.r, bar.g, bar.b, 255);
+    const std::array<SDL_Rect, 4> bars{{{0, 0, area.x, h},
+                                        {area.x + area.w, 0, w - area.x - area.w, h},
+                                        {0, 0, w, area.y},
+                                        {0, area.y + area.h, w, h - area.y - area.h}}};
+    for (const auto& b : bars)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer, &b);
 }
 
 // The panels, the assists over them and the note, with the renderer's assists or without.
@@ -149,7 +179,7 @@ void GameHost::drawNotSavingNote() {
 // changed, panels and notes included, is copied to the view and sent to the display: an idle
 // menu, or a panel standing still, costs next to nothing.
 void GameHost::showFrame() {
-    const bool assists = assistsDrawOver();
+    const bool assists = assistsDrawOver() || portrait_;
     const bool onlyChanges = setup_.drawsOnlyChanges && drawer_->software() && !assists && !assistsShown_ && !shownWhole_ &&
                              setup_.fit == Fit::Exact;
     assistsShown_ = assists;
@@ -186,11 +216,36 @@ void GameHost::handle(const SDL_Event& e) {
     // With the shape kept, the point on the view is read again into the letterboxed game.
     if (setup_.fit == Fit::Kept) t.at = Letterbox{view.width, view.height}.toDesign(view.toWindow(t.at));
     using Phase = eng::sdl::OneTouch::Phase;
+    // A touch that begins in a bar beside the game, or on the turn sign, does nothing at all.
+    if (t.phase == Phase::Down) swallowing_ = portrait_ || inBar(t.at);
+    if (swallowing_) {
+        if (t.phase == Phase::Up) swallowing_ = false;
+        return;
+    }
     switch (t.phase) {
     case Phase::Down: touchDown(t.at); break;
     case Phase::Move: touchMove(t.at); break;
     case Phase::Up: touchUp(t.at); break;
     }
+}
+
+bool GameHost::inBar(eng::Vec2 p) const {
+    if (setup_.fit != Fit::Kept) return false;
+    const eng::Size design = engine_->designSize();
+    return p.x < 0 || p.y < 0 || p.x > design.w || p.y > design.h;
+}
+
+// On a view taller than wide (when the platform asks for landscape) the game is held under
+// the turn sign; turned, it goes on by itself.
+void GameHost::followShape() {
+    if (!setup_.asksLandscape) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(setup_.renderer, &w, &h);
+    const bool portrait = h > w;
+    if (portrait == portrait_) return;
+    portrait_ = portrait;
+    turnSign_.restart();
+    syncLifecycle();
 }
 
 void GameHost::backKey() { panels_->keyUp(*engine_, eng::kKeyBack); }
@@ -218,8 +273,8 @@ void GameHost::setScriptAway(bool away) {
 // The game is in the foreground only while the view is there, no panel covers it and the
 // script has not sent it away. Back, the wall clock starts afresh.
 void GameHost::syncLifecycle() {
-    if (setup_.holdsSoundAway) sound_->setPaused(away());
-    const bool background = away() || panels_->up();
+    if (setup_.holdsSoundAway) sound_->setPaused(away() || portrait_);
+    const bool background = away() || portrait_ || panels_->up();
     if (background == background_) return;
     background_ = background;
     if (background) {

@@ -20,6 +20,7 @@
 
 #include "app/application.h"
 #include "assists/game_assists.h"
+#include "assists/turn_sign.h"
 #include "drawing_services.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/one_touch.h"
@@ -59,6 +60,9 @@ struct HostSetup {
     bool drawsOnlyChanges = false;   // keeps the frame, presents only what changed (software renderer)
     bool paintsNote = true;          // paints "progress is not being saved"; else the platform shows its own
     bool holdsSoundAway = false;     // the sound pauses while the game is away
+    bool asksLandscape = false;      // on a view taller than wide the game is held under the turn sign
+    bool tellsHand = false;          // prints the helping hand's "hand" lines, as the headless runner does
+    SDL_Color barColour{0, 0, 0, 255};  // beside the game when its shape is kept
 };
 
 class GameHost {
@@ -89,8 +93,6 @@ public:
     bool done() const { return done_ || engine_->ended(); }
     // The exit status: the game's own, or 2 after a bad script line.
     int status() const { return engine_->ended() ? engine_->exitStatus() : status_; }
-    // The bad script line's message, once a step met one.
-    const std::string& scriptError() const { return scriptError_; }
 
     // Draws the frame and presents it.
     void showFrame();
@@ -111,6 +113,8 @@ public:
     void setMinimized(bool minimized) { minimized_ = minimized; }
     bool minimized() const { return minimized_; }
     bool away() const { return away_ || scriptAway_; }
+    // The view is taller than wide and the platform asks for landscape: the game is held.
+    bool turnSignShown() const { return portrait_; }
     bool background() const { return background_; }
 
     // A shown frame's figures (when FURBISH_STATS asks for them), in seconds.
@@ -129,6 +133,9 @@ public:
     GameAssists* assists() { return assists_.get(); }
 
 private:
+    void failScript(const std::string& message);
+    void followShape();
+    bool inBar(eng::Vec2 p) const;
     void syncLifecycle();
     void setScriptAway(bool away);
     void touchDown(eng::Vec2 p);
@@ -136,6 +143,7 @@ private:
     void touchUp(eng::Vec2 p);
     bool assistsDrawOver() const { return assists_ && assists_->drawsOver(); }
     void paintOverGame(bool assistsWithRenderer);
+    void fillBars(const SDL_Rect& area);
     void drawNotSavingNote();
 
     HostSetup setup_;
@@ -147,11 +155,12 @@ private:
     std::function<void(const std::string&)> scriptFailed_;
     bool done_ = false;
     int status_ = 0;
-    std::string scriptError_;
     bool background_ = false;  // as last told to the game
     bool away_ = false;        // the platform's: minimised, out of focus, a hidden tab
     bool scriptAway_ = false;  // sent away by the script
     bool minimized_ = false;
+    bool portrait_ = false;     // held under the turn sign
+    bool swallowing_ = false;   // the touch under way began in a bar or on the turn sign: none of it is the game's
     bool assistsShown_ = false;  // the assists drew over the game in the last frame shown
     bool shownWhole_ = true;     // the next frame is shown whole (first, exposed, after a screenshot)
     bool panelsAdvancing_ = false;  // a panel that closes now closes by itself
@@ -169,6 +178,7 @@ private:
     eng::sdl::OverPaint over_;  // the panels, the note, the gate's ring, the flash: drawn into the game's frame
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<GameAssists> assists_;
+    TurnSign turnSign_;
 };
 
 }  // namespace host

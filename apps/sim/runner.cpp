@@ -11,6 +11,7 @@
 #include "app/scene_directory.h"
 #include "bridge/private_message.h"
 #include "engine/warnings.h"
+#include "hand_line.h"
 #include "state_commands.h"
 
 namespace sim {
@@ -140,17 +141,7 @@ void Runner::touched() {
     if (was) tell(assist::HelpingHand::Change::Went);
 }
 
-void Runner::tell(assist::HelpingHand::Change change) {
-    using Change = assist::HelpingHand::Change;
-    if (change == Change::None) return;
-    auto j = log_.begin("hand").key("shown").boolean(change == Change::Appeared);
-    if (change == Change::Appeared) {
-        const assist::Move& m = hand_->move();
-        j.key("target").str(m.target).key("x").num(m.press.x).key("y").num(m.press.y);
-        j.key("stroke").integer(static_cast<long long>(m.path.size()));
-    }
-    log_.emit();
-}
+void Runner::tell(assist::HelpingHand::Change change) { assist::tellHand(log_, change, hand_->move()); }
 
 void Runner::frames(long n) {
     for (long i = 0; i < n && !engine_->ended(); ++i) frame();

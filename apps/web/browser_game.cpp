@@ -23,6 +23,8 @@
 #include "engine/frame_clock.h"
 #include "engine/settings.h"
 #include "game_host.h"
+#include "parental_gate.h"
+#include "stage_record.h"
 
 namespace web {
 
@@ -31,6 +33,9 @@ namespace {
 constexpr const char* kCannotSave =
     "For grown-ups: this browser is not letting Furbish save right now (its storage is full or switched off). "
     "The game goes on, and progress is saved as soon as there is room.";
+
+// Beside the evenly scaled game on a screen of another shape: a soft, dark backdrop.
+constexpr SDL_Color kBarColour{38, 44, 56, 255};
 
 // What the page sees of the game, refreshed after every animation frame.
 EM_JS(void, furbish_publish, (long frame, const char* scene, int held, int through, int refusing, int pendingReports,
@@ -111,7 +116,7 @@ private:
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start SDL: ") + SDL_GetError());
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        // The page sizes the canvas; a resizable window follows it (the exact fit of the view).
+        // The page sizes the canvas; a resizable window follows it (the game scaled evenly in it).
         window_.reset(SDL_CreateWindow("Furbish", 0, 0, eng::kDesignSize.w, eng::kDesignSize.h,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) return fail(std::string("cannot open the canvas: ") + SDL_GetError());
@@ -119,7 +124,7 @@ private:
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer_) return fail(std::string("cannot draw on the canvas: ") + SDL_GetError());
 
-        store_ = std::make_unique<eng::SettingsStore>(options_.savedFolder + "/settings.db");
+        store_ = std::make_unique<eng::SettingsStore>(storePath());
         store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) { report(key, value, isBool); };
         // A write held in memory is told at once as held (the runner's "held" line).
         store_->onHeld = [this](const std::string& key, std::int64_t value, bool isBool) {
@@ -151,15 +156,26 @@ private:
     host::HostSetup setup() {
         // Scripted runs ask the same questions every time, so their answers can be scripted.
         const std::uint32_t seed = options_.script.empty() ? static_cast<std::uint32_t>(eng::web::pageNowMs()) : 1u;
+        host::AssistSettings assists{.stageRecordPath = assist::StageRecord::besideSettings(storePath()),
+                                     .gatePatience = host::ParentalGate::kPatience};
+        // The record is a file of the saved folder: written, it is saved with the folder.
+        assists.recordWritten = [this] { folder_->requestSave(); };
         return {.window = window_.get(),
                 .renderer = renderer_.get(),
                 .dataDir = options_.dataDir,
                 .store = store_.get(),
                 .links = &platform_,
                 .panels = {.adLoadDelay = 1.0, .parentalGate = options_.parentalGate, .gateSeed = seed},
+                .assists = assists,
+                .fit = host::Fit::Kept,
                 .paintsNote = false,
-                .holdsSoundAway = true};
+                .holdsSoundAway = true,
+                .asksLandscape = true,
+                .tellsHand = true,
+                .barColour = kBarColour};
     }
+
+    std::string storePath() const { return options_.savedFolder + "/settings.db"; }
 
     bool fail(const std::string& why) {
         furbish_failed(why.c_str());

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
+#include "app/animals.h"
 #include "coat.h"
 
 namespace gen {
@@ -41,6 +44,7 @@ struct Art {
     int groomedZ[4];  // dress-up z of mouth, head, ear, hair
     Feet feet;
     std::vector<Part> (*shape)();  // the body's outline, for coats that follow it; may be null
+    int eyesZ = 3;  // dress-up z of the eyes (the cat's sit over its head)
 };
 
 std::vector<Part> legs(const double (&xs)[4], double top, double bottom, double width, int from, int to) {
@@ -279,8 +283,9 @@ void sheepChin(cairo_t* cr) {
     fillStroke(cr, shade(kSheepSkin, 1.2), 2.5);
 }
 
-// The per-animal table. Positions follow the stages' tables; shapes are drawn around them.
-const Art kArt[6] = {
+// The per-animal table, one row per animal of the game's table and in its order. Positions
+// follow the stages' tables; shapes are drawn around them.
+constexpr Art kArt[] = {
     {"camel", kCamel, kCamel, {0.35, 0.2, 0.1}, 483, 300, 483, 300, camelBody, camelHead, nullptr,
      {395, 455, 422, 457, 9}, {350, 416, 22}, true, nullptr,
      {"hair", 430, 485, {430, 480, 30, 13}},
@@ -303,7 +308,7 @@ const Art kArt[6] = {
      {{"hair", 573, 115, {573, 108, 94, 96}}, {nullptr, 0, 0, {}}},
      {},
      {{"shampoo_1", 571, 190, {578, 172, 104, 146}}, {nullptr, 0, 0, {}}, {nullptr, 0, 0, {}}},
-     nullptr, {6, 6, 5, 5}, {{}, 0, 0}},
+     nullptr, {6, 6, 5, 5}, {{}, 0, 0}, nullptr, 6},
     {"goat", kGoat, kGoat, {0.75, 0.55, 0.1}, 553, 185, 553, 185, goatBody, nullptr, goatEar,
      {412, 327, 437, 328, 8}, {398, 272, 16}, true, goatChin,
      {"hair", 428, 330, {430, 344, 20, 11}},
@@ -355,9 +360,17 @@ const Art kArt[6] = {
      nullptr, {-1, 2, 3, 2}, {{470, 505, 620, 655}, 62, 4}},
 };
 
+constexpr bool rowsFollowTheGame() {
+    if (std::size(kArt) != animals::kCount) return false;
+    for (int i = 0; i < animals::kCount; ++i)
+        if (std::string_view(kArt[i].word) != animals::kNameWords[static_cast<std::size_t>(i)]) return false;
+    return true;
+}
+static_assert(rowsFollowTheGame(), "one drawing per animal of the game's table, in its order");
+
 constexpr Look kLooks[3] = {Look::Dusty, Look::Washed, Look::Fluffy};
 
-std::string prefix(int animal) { return "p1_chr_" + std::to_string(animal); }
+std::string prefix(int animal) { return animals::pictureFile(animal, ""); }
 
 void tailStem(cairo_t* cr, const Art& a) {
     if (a.tailStem[0] == 0) return;
@@ -391,7 +404,7 @@ std::vector<Layer> animalLayers(int animal) {
     }
     add(".png", a.px, a.py, 0, true, a.body);
     for (const bool open : {true, false}) {
-        add(open ? "_eyeopen.png" : "_eyeclose.png", a.fx, a.fy, animal == 2 ? 6 : 3, open, [&a, open](cairo_t* cr) {
+        add(open ? "_eyeopen.png" : "_eyeclose.png", a.fx, a.fy, a.eyesZ, open, [&a, open](cairo_t* cr) {
             eyes(cr, a.eye[0], a.eye[1], a.eye[2], a.eye[3], a.eye[4], open, a.iris);
         });
     }

@@ -17,31 +17,35 @@ void place(cairo_t* cr, Shape s) {
 
 bool inside(double x, double y, double rx, double ry) { return (x * x) / (rx * rx) + (y * y) / (ry * ry) <= 1.0; }
 
+// Overgrown fur: long locks that fall over the edge, each flicked to one side and the lower
+// ones hanging longer, with wavy strands inside; soft and drooping, never a ring of spikes.
 void shaggy(cairo_t* cr, Shape s, Rgb base, Rng& rng) {
     const Rgb c = shade(mix(base, kDull, 0.45), 0.9);
-    const int n = 56;
+    const int n = 18;
+    const auto at = [&](double a, double k) { return std::pair{s.rx * k * std::cos(a), s.ry * k * std::sin(a)}; };
     cairo_new_path(cr);
+    const auto [x0, y0] = at(0, 0.96);
+    cairo_move_to(cr, x0, y0);
     for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * i / n;
-        const double k = i % 2 == 0 ? 0.92 : 1.08 + rng.range(0.0, 0.14);
-        const double x = s.rx * k * std::cos(a), y = s.ry * k * std::sin(a);
-        if (i == 0) {
-            cairo_move_to(cr, x, y);
-        } else {
-            cairo_line_to(cr, x, y);
-        }
+        const double a0 = 2 * M_PI * i / n, a1 = 2 * M_PI * (i + 1) / n, da = a1 - a0;
+        const double hang = std::sin(a0 + da / 2) < 0 ? 0.08 : 0.0;  // the lower locks hang longer
+        const double k = 1.1 + hang + rng.range(0.0, 0.06);
+        const auto [c1x, c1y] = at(a0 + 0.15 * da, k);
+        const auto [c2x, c2y] = at(a0 + 1.25 * da, k + 0.04);
+        const auto [ex, ey] = at(a1, 0.96);
+        cairo_curve_to(cr, c1x, c1y, c2x, c2y, ex, ey);
     }
     cairo_close_path(cr);
     fillStroke(cr, c, 3.5);
     const int strands = static_cast<int>(s.rx * s.ry / 90) + 12;
     for (int i = 0; i < strands; ++i) {
         const double x = rng.range(-s.rx, s.rx), y = rng.range(-s.ry, s.ry);
-        if (!inside(x, y, s.rx * 0.9, s.ry * 0.9)) continue;
-        const double len = rng.range(8, 18);
-        const double dx = rng.range(-5, 5);
+        if (!inside(x, y, s.rx * 0.85, s.ry * 0.85)) continue;
+        const double len = rng.range(10, 20);
+        const double dx = rng.range(3, 6) * (rng.next() < 0.5 ? -1 : 1);
         cairo_move_to(cr, x, y);
-        cairo_curve_to(cr, x + dx, y - len * 0.3, x - dx, y - len * 0.7, x + dx * 0.5, y - len);
-        stroke(cr, shade(c, 0.7), 2.0);
+        cairo_curve_to(cr, x + dx, y - len * 0.35, x - dx, y - len * 0.65, x + dx * 0.6, y - len);
+        stroke(cr, shade(c, i % 3 == 0 ? 1.25 : 0.72), 2.2);
     }
 }
 

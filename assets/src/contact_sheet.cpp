@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "animals.h"
+#include "app/animals.h"
 
 namespace gen {
 
@@ -81,12 +82,12 @@ void writeSilhouettes(const std::string& dataDir, const std::string& out) {
     // Each animal's frame cut to where the animals stand, all at one scale, black on white.
     const double left = 290, top = 60, side = 580, scale = 0.4, gap = 10;
     const int cell = static_cast<int>(side * scale);
-    const int w = 6 * cell + 7 * static_cast<int>(gap), h = cell + 2 * static_cast<int>(gap);
+    const int w = animals::kCount * cell + (animals::kCount + 1) * static_cast<int>(gap), h = cell + 2 * static_cast<int>(gap);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    for (int a = 1; a <= 6; ++a) {
+    for (int a = 1; a <= animals::kCount; ++a) {
         cairo_save(cr);
         cairo_translate(cr, gap + (a - 1) * (cell + gap), gap);
         cairo_rectangle(cr, 0, 0, cell, cell);

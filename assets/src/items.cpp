@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "animals.h"
+#include "app/animals.h"
 #include "coat.h"
 #include "layout.h"
 
@@ -15,22 +17,29 @@ namespace {
 
 constexpr Rgb kItemColours[4] = {{0.9, 0.2, 0.25}, {0.2, 0.45, 0.9}, {0.95, 0.45, 0.75}, {0.98, 0.75, 0.1}};
 
-// Where each item sits on each animal, [category][animal - 1]: the hat's brim, the tie's
-// knot, the middle of the bell's band; turned to lie across the neck, scaled to the animal.
-// The lion's category 0 is its own bell, a collar at the foot of the mane; its other bell
-// rings on its tail, so the two never cross.
+// Where each item sits on each animal, one row per animal of the game's table: the hat's brim,
+// the tie's knot, the middle of the bell's band; turned to lie across the neck, scaled to the
+// animal. The lion wears its own bell, a collar at the foot of the mane, where the others wear
+// the cap and the tie (its "hat" seat); its other bell rings on its tail, so the two never cross.
 struct Seat {
     double x, y, scale, angle;
     double band = 50;  // half the width of a bell's band, at full size
 };
-constexpr Seat kSeats[3][6] = {
-    {{430, 487, 1.0, 8}, {578, 298, 1.0, 0}, {436, 347, 0.85, 10}, {432, 503, 1.0, -12}, {508, 174, 0.85, 0},
-     {418, 380, 1.0, 0}},
-    {{384, 398, 0.6, 0}, {614, 146, 0.8, 0}, {455, 275, 0.5, 28}, {486, 335, 0.75, 21}, {0, 0, 0, 0},
-     {452, 236, 0.9, 0}},
-    {{393, 332, 0.7, 28}, {580, 180, 0.8, 0}, {478, 232, 0.6, 28}, {466, 392, 0.8, 21}, {719, 145, 0.5, 21, 22},
-     {440, 272, 0.7, 33}},
+struct Seats {
+    Seat hat, tie, bell;
+    bool ownCollar = false;
 };
+// A bell's band spans the neck from edge to edge (half the neck's width over the scale), so
+// that it reads as going round it; ties sit on the throat below the mouth.
+constexpr Seats kSeats[] = {
+    {{430, 487, 1.0, 8}, {382, 372, 0.6, 0}, {393, 332, 0.7, 28, 30}},
+    {{578, 298, 1.0, 0}, {614, 146, 0.8, 0}, {580, 173, 0.8, 0}},
+    {{436, 347, 0.85, 10}, {455, 275, 0.5, 28}, {478, 232, 0.6, 28, 30}},
+    {{432, 503, 1.0, -12}, {486, 335, 0.75, 21}, {466, 392, 0.8, 21, 44}},
+    {{508, 174, 0.85, 0}, {0, 0, 0, 0}, {719, 145, 0.5, 21, 9}, true},
+    {{418, 380, 1.0, 0}, {452, 236, 0.9, 0}, {453, 251, 0.7, 33, 28}},
+};
+static_assert(std::size(kSeats) == animals::kCount, "one row per animal of the game's table");
 
 // How far each hat reaches above its brim, at full size.
 constexpr double kHatHeight[4] = {96, 72, 52, 70};
@@ -244,7 +253,8 @@ void worn(const std::string& dir, int animal, int category, const std::string& s
                 }
                 return;
             }
-            const Seat seat = kSeats[category == 4 ? 0 : category][animal - 1];
+            const Seats& seats = kSeats[animal - 1];
+            const Seat seat = category == 1 ? seats.tie : category == 2 ? seats.bell : seats.hat;
             const double scale = category == 0 ? hatScale(v, seat.y, seat.scale) : seat.scale;
             cairo_translate(cr, seat.x, seat.y);
             cairo_rotate(cr, seat.angle * M_PI / 180.0);
@@ -275,15 +285,15 @@ void categoryButton(const std::string& path, int category) {
 }  // namespace
 
 void writeItems(const std::string& dir) {
-    for (int animal = 1; animal <= 6; ++animal) {
-        if (animal != 5) {
+    for (int animal = 1; animal <= animals::kCount; ++animal) {
+        if (kSeats[animal - 1].ownCollar) {
+            worn(dir, animal, 4, "bell1");
+        } else {
             worn(dir, animal, 0, "cap");
             worn(dir, animal, 1, "tie");
-        } else {
-            worn(dir, animal, 4, "bell1");
         }
         worn(dir, animal, 2, "bell");
-        if (animal != 2) worn(dir, animal, 3, "shoes");
+        if (animalFeet(animal).count > 0) worn(dir, animal, 3, "shoes");
     }
     for (int category = 0; category < 5; ++category) {
         const std::string k = std::to_string(category + 1);

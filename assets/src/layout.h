@@ -2,6 +2,10 @@
 // the pictures are drawn for (design space, y up, centres).
 #pragma once
 
+#include <iterator>
+
+#include "app/animals.h"
+
 namespace gen {
 
 struct Place {
@@ -26,6 +30,7 @@ inline constexpr Place kHomeAnimals[3] = {{248, 200}, {728, 250}, {948, 260}};
 
 // The animal selection: where each of the six pictures (170 × 150) stands, camel first.
 inline constexpr double kSelectionW = 170, kSelectionH = 150;
-inline constexpr Place kSelection[6] = {{498, 390}, {248, 170}, {448, 230}, {848, 400}, {348, 310}, {838, 250}};
+inline constexpr Place kSelection[] = {{498, 390}, {248, 170}, {448, 230}, {848, 400}, {348, 310}, {838, 250}};
+static_assert(std::size(kSelection) == animals::kCount, "one place per animal of the game's table");
 
 }  // namespace gen

@@ -1,5 +1,7 @@
 #include "paint.h"
 
+#include "text_faces.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -101,9 +103,15 @@ void blob(cairo_t* cr, double cx, double cy, double rx, double ry, Rgb c) {
 void text(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb c, bool bold, Rgb outline,
           double outlineWidth) {
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_face(cr, textFace(bold));
     cairo_set_font_size(cr, size);
+    // Fixed options, so that no setting of the machine shapes the words.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
     cairo_text_extents_t e;
     cairo_text_extents(cr, s.c_str(), &e);
     cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);

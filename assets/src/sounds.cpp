@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
+#include "app/animals.h"
 #include "paint.h"
 
 namespace gen {
@@ -190,29 +192,32 @@ void effects(const std::string& dir) {
 
 // --- animals ------------------------------------------------------------------------------
 struct AnimalVoice {
-    const char* word;
     Voice call, first, second;
 };
 
 // Each animal has its own pitch and shape: a grumble, a meow, a bleat, a neigh, a roar, a baa.
-constexpr AnimalVoice kVoices[6] = {
-    {"camel", {110, 150, 90, 1.1, 5, 0.04, 0.2, 0.9, 0.15}, {120, 160, 100, 0.7, 5, 0.04, 0.1, 0.9, 0.1},
+constexpr AnimalVoice kVoices[] = {
+    {{110, 150, 90, 1.1, 5, 0.04, 0.2, 0.9, 0.15}, {120, 160, 100, 0.7, 5, 0.04, 0.1, 0.9, 0.1},
      {140, 110, 90, 0.8, 4, 0.05, 0.3, 0.85, 0.15}},
-    {"cat", {520, 820, 480, 0.9, 6, 0.02, 0, 0.55, 0.03}, {600, 900, 600, 0.5, 6, 0.02, 0, 0.5, 0.02},
+    {{520, 820, 480, 0.9, 6, 0.02, 0, 0.55, 0.03}, {600, 900, 600, 0.5, 6, 0.02, 0, 0.5, 0.02},
      {700, 620, 500, 0.6, 6, 0.03, 0, 0.6, 0.03}},
-    {"goat", {380, 400, 350, 1.0, 8, 0.06, 0.9, 0.7, 0.1}, {420, 440, 400, 0.6, 9, 0.06, 0.9, 0.7, 0.1},
+    {{380, 400, 350, 1.0, 8, 0.06, 0.9, 0.7, 0.1}, {420, 440, 400, 0.6, 9, 0.06, 0.9, 0.7, 0.1},
      {360, 380, 330, 0.7, 8, 0.07, 0.8, 0.75, 0.1}},
-    {"horse", {900, 1100, 500, 1.2, 13, 0.08, 0.3, 0.6, 0.1}, {800, 950, 550, 0.7, 12, 0.07, 0.2, 0.6, 0.1},
+    {{900, 1100, 500, 1.2, 13, 0.08, 0.3, 0.6, 0.1}, {800, 950, 550, 0.7, 12, 0.07, 0.2, 0.6, 0.1},
      {1000, 800, 450, 0.8, 14, 0.09, 0.3, 0.6, 0.15}},
-    {"lion", {90, 120, 70, 1.3, 3, 0.05, 0.1, 0.95, 0.5}, {100, 130, 80, 0.8, 3, 0.05, 0.1, 0.95, 0.45},
+    {{90, 120, 70, 1.3, 3, 0.05, 0.1, 0.95, 0.5}, {100, 130, 80, 0.8, 3, 0.05, 0.1, 0.95, 0.45},
      {80, 110, 70, 0.9, 3, 0.06, 0.2, 0.95, 0.55}},
-    {"sheep", {300, 320, 280, 1.0, 6, 0.05, 0.5, 0.65, 0.05}, {330, 350, 300, 0.6, 6, 0.05, 0.5, 0.6, 0.05},
+    {{300, 320, 280, 1.0, 6, 0.05, 0.5, 0.65, 0.05}, {330, 350, 300, 0.6, 6, 0.05, 0.5, 0.6, 0.05},
      {280, 300, 260, 0.7, 5, 0.06, 0.6, 0.7, 0.05}},
 };
 
+// One voice per animal of the game's table, in its order.
+static_assert(std::size(kVoices) == animals::kCount);
+
 void animals(const std::string& dir) {
-    for (const AnimalVoice& a : kVoices) {
-        const std::string w = a.word;
+    for (int index = 1; index <= animals::kCount; ++index) {
+        const AnimalVoice& a = kVoices[index - 1];
+        const std::string w = animals::nameWord(index);
         const std::uint32_t seed = hashName(w);
         auto make = [&](const std::string& name, const Voice& v) {
             Wave wave = silence(v.length + 0.05);

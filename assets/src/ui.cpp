@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "animals.h"
+#include "app/animals.h"
 #include "coat.h"
 #include "layout.h"
 
@@ -393,24 +394,52 @@ void home(const std::string& dir) {
     }
 }
 
+// A hand pointing with its index finger, centred on (x, y) in pixel space; `turnDeg` turns
+// it from pointing straight up (negative: towards the left).
+void pointingHand(cairo_t* cr, double x, double y, double turnDeg) {
+    constexpr Rgb kSkin{1.0, 0.84, 0.68};
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turnDeg * M_PI / 180.0);
+    cairo_scale(cr, 1.3, 1.3);
+    roundRect(cr, -15, 18, 30, 11, 4);  // cuff
+    fillStroke(cr, kBlue, 3);
+    roundRect(cr, -13, -28, 10, 34, 5);  // the pointing finger
+    fillStroke(cr, kSkin, 3);
+    roundRect(cr, -15, -4, 30, 24, 9);  // palm with the folded fingers
+    fillStroke(cr, kSkin, 3);
+    for (const double fx : {1.0, 8.0}) line(cr, fx, -2, fx, 6, kInk, 2);
+    ellipse(cr, 16, 8, 5, 9, 25);  // thumb
+    fillStroke(cr, kSkin, 3);
+    for (const double r : {6.0, 11.0}) {  // a little wave above the fingertip, as if it taps
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, -8, -30, r, M_PI * 1.2, M_PI * 1.8);
+        stroke(cr, kWhite, 2.5);
+    }
+    cairo_restore(cr);
+}
+
 void selection(const std::string& dir) {
     // Each animal's touch area is its picture's box; the animals keep out of one another's,
     // and one may face right where that leaves it more room.
     std::vector<Box> boxes;
     for (const Place& p : kSelection) boxes.push_back({p.x - kSelectionW / 2, p.y - kSelectionH / 2, kSelectionW, kSelectionH});
-    for (int a = 1; a <= 6; ++a) {
+    for (int a = 1; a <= animals::kCount; ++a) {
         std::vector<Box> others = boxes;
         others.erase(others.begin() + (a - 1));
         writeFitted(at(dir, "s1_chr_" + std::to_string(a) + ".png"), static_cast<int>(kSelectionW),
                     static_cast<int>(kSelectionH), [=](cairo_t* cr) { paintGroomedAnimal(cr, a); },
                     clearOf(kSelection[a - 1], kSelectionW, kSelectionH, others), true);
     }
+    // The sign stands low in its picture, clear of the sheep behind it; a hand above its left
+    // end points up at the animals, so the instruction is shown as well as written.
     writePicture(at(dir, "s1_board.png"), 300, 150, [](cairo_t* cr) {
-        line(cr, 90, 100, 90, 148, {0.45, 0.28, 0.15}, 16);
-        line(cr, 210, 100, 210, 148, {0.45, 0.28, 0.15}, 16);
-        roundRect(cr, 10, 10, 280, 100, 18);
+        line(cr, 90, 118, 90, 148, {0.45, 0.28, 0.15}, 16);
+        line(cr, 210, 118, 210, 148, {0.45, 0.28, 0.15}, 16);
+        roundRect(cr, 8, 62, 284, 64, 16);
         fillStroke(cr, {0.8, 0.55, 0.3}, 5);
-        text(cr, "Pick a friend!", 150, 60, 32, kWhite, true, kInk, 3);
+        text(cr, "Pick a friend!", 150, 94, 29, kWhite, true, kInk, 3);
+        pointingHand(cr, 70, 40, -40);
     });
 }
 
@@ -536,43 +565,37 @@ void tools(const std::string& dir) {
             ellipse(cr, 24 + i * 20, 20 + (i % 2) * 8, 10, 10);
             fillStroke(cr, {0.97, 0.99, 1.0}, 2, {0.55, 0.72, 0.9});
         }
+        // A bar of soap with a pressed-in top and a shine: a picture, never a word.
         roundRect(cr, 8, 30, 114, 60, 24);
         fillStroke(cr, {0.98, 0.6, 0.75}, 4);
-        text(cr, "SOAP", 65, 60, 24, kWhite, true, shade(kRed, 0.8), 3);
+        roundRect(cr, 24, 42, 82, 36, 16);
+        fillStroke(cr, {1.0, 0.72, 0.84}, 2.5, shade({0.98, 0.6, 0.75}, 0.8));
+        ellipse(cr, 46, 50, 14, 4.5, -8);
+        fill(cr, kWhite, 0.85);
+        ellipse(cr, 88, 68, 5, 2.5, -8);
+        fill(cr, kWhite, 0.7);
     });
-    // Hangs from above the screen. The pipe comes down at the right, clear of the coin
-    // counter's plate, and runs left below it to the head at the bottom left, whose spout
-    // sits 48 points from the left and 10 from the bottom.
-    constexpr int kShowerW = 330, kShowerH = 760;
+    // Hangs from above the screen: the pipe comes straight down left of the coin counter's
+    // plate to the head, whose spout sits 48 points from the left and 10 from the bottom.
+    // The picture is as wide and as short as lets the head hang there, at rest above every
+    // animal's head and ears and beside the plate.
+    constexpr int kShowerW = 420, kShowerH = 620;
     writePicture(at(dir, "p2_sower.png"), kShowerW, kShowerH, [](cairo_t* cr) {
-        // The plate's right and lower edges in the picture's pixels, with the pipe's half
-        // width and a little room beyond them.
-        const double left = kShowerHome.x - kShowerW / 2.0, top = kShowerHome.y + kShowerH / 2.0;
-        const double pipeX = kSalonPlate.x + kPlateW / 2 + 21 - left;
-        const double runY = top - (kSalonPlate.y - kPlateH / 2 - 19);
-        const auto pipe = [&](cairo_t* c) {
-            cairo_move_to(c, pipeX, 0);
-            cairo_line_to(c, pipeX, runY - 28);
-            cairo_curve_to(c, pipeX, runY, pipeX, runY, pipeX - 28, runY);
-            cairo_line_to(c, 76, runY);
-            cairo_curve_to(c, 48, runY, 48, runY, 48, runY + 20);
-        };
-        pipe(cr);
-        stroke(cr, kInk, 26);
-        pipe(cr);
-        stroke(cr, {0.75, 0.78, 0.82}, 18);
-        for (const double x : {pipeX - 60, 140.0}) {  // clamps on the run
-            roundRect(cr, x - 8, runY - 16, 16, 32, 4);
+        constexpr double spoutX = 48, headTop = kShowerH - 50, headBottom = kShowerH - 8;
+        line(cr, spoutX, 0, spoutX, headTop + 4, kInk, 26);
+        line(cr, spoutX, 0, spoutX, headTop + 4, {0.75, 0.78, 0.82}, 18);
+        for (const double y : {headTop - 150, headTop - 60}) {  // joints on the pipe
+            roundRect(cr, spoutX - 16, y - 8, 32, 16, 4);
             fillStroke(cr, {0.55, 0.58, 0.64}, 3);
         }
-        cairo_move_to(cr, 8, 752);
-        cairo_line_to(cr, 88, 752);
-        cairo_line_to(cr, 70, 710);
-        cairo_line_to(cr, 26, 710);
+        cairo_move_to(cr, spoutX - 40, headBottom);
+        cairo_line_to(cr, spoutX + 40, headBottom);
+        cairo_line_to(cr, spoutX + 22, headTop);
+        cairo_line_to(cr, spoutX - 22, headTop);
         cairo_close_path(cr);
         fillStroke(cr, {0.55, 0.75, 0.95}, 4);
-        for (int x = 16; x <= 80; x += 10) {
-            ellipse(cr, x, 745, 2.5, 2.5);
+        for (double x = spoutX - 32; x <= spoutX + 32; x += 10) {
+            ellipse(cr, x, headBottom - 7, 2.5, 2.5);
             fill(cr, {0.2, 0.35, 0.55});
         }
     });
@@ -597,7 +620,7 @@ void tools(const std::string& dir) {
 }
 
 void cuttings(const std::string& dir) {
-    for (int a = 1; a <= 6; ++a) {
+    for (int a = 1; a <= animals::kCount; ++a) {
         for (int k = 1; k <= 5; ++k) {
             const std::string file = "p1_chr_" + std::to_string(a) + "_cut_hair_" + std::to_string(k) + ".PNG";
             writePicture(at(dir, file), 34, 34, [=](cairo_t* cr) {

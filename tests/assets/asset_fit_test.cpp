@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -315,5 +316,92 @@ TEST(AssetFit, NothingCoversTheLogosLettersOnTheHomeMenu) {
             });
             EXPECT_EQ(covered, 0) << above->file << " covers the logo's letters at " << home.runner.time() << " s";
         }
+    }
+}
+
+namespace {
+
+// No seen pixel of `a` meets one of `b`, nor would with `a` moved `gap` points any way.
+bool keepApart(const Shown& a, const Shown& b, float gap) {
+    for (const eng::Vec2 d : {eng::Vec2{0, 0}, eng::Vec2{gap, 0}, eng::Vec2{-gap, 0}, eng::Vec2{0, gap}, eng::Vec2{0, -gap}})
+        if (seenTogether(a.movedBy(d), b) > 0) return false;
+    return true;
+}
+
+// The animal's own pictures among those drawn.
+std::vector<Shown> animalParts(GameRun& run, int animal) {
+    std::vector<Shown> body;
+    for (const Shown& s : run.drawn())
+        if (s.file.rfind(animalFile(animal, "_"), 0) == 0 || s.file == animalFile(animal, ".png")) body.push_back(s);
+    return body;
+}
+
+constexpr std::uint32_t kFirstBand = 0x3373E6;  // the band of the first bell of every animal
+
+// Seen pixels of `s` near the colour `rgb` (0xRRGGBB); with `body`, only those off the animal.
+int seenInColour(const Shown& s, std::uint32_t rgb, const std::vector<Shown>* body = nullptr) {
+    const Mask& m = s.mask();
+    return count(s.box(), [&](eng::Vec2 p) {
+        if (!s.seenAt(p)) return false;
+        const eng::Vec2 l = s.toWorld.inverse().apply(p);
+        const int u = static_cast<int>(std::floor(l.x)), v = static_cast<int>(std::floor(m.h - l.y));
+        if (!near(colourOf(m.argb[static_cast<size_t>(v * m.w + u)]), rgb)) return false;
+        return body == nullptr || std::none_of(body->begin(), body->end(), [&](const Shown& b) { return b.seenAt(p); });
+    });
+}
+
+}  // namespace
+
+// The shower hangs at rest above every animal, clear of its head, ears and tuft.
+TEST(AssetFit, ShowerAtRestKeepsClearOfEveryAnimal) {
+    for (int animal = 1; animal <= animals::kCount; ++animal) {
+        GameRun play2("Play2", animal, 0.2);
+        const Shown shower = play2.one("p2_sower.png");
+        const auto body = animalParts(play2, animal);
+        ASSERT_GE(body.size(), 3u) << animal;
+        for (const Shown& part : body) EXPECT_TRUE(keepApart(shower, part, 6)) << "the shower touches " << part.file;
+    }
+}
+
+// Worn ties and bells keep off the mouth (open or closed), and lie on the animal: a collar
+// goes round the neck rather than standing out in front of it.
+TEST(AssetFit, WornTiesAndBellsKeepOffTheMouthAndLieOnTheNeck) {
+    for (int animal = 1; animal <= animals::kCount; ++animal) {
+        GameRun play3("Play3", animal, 0.2);
+        const auto body = animalParts(play3, animal);
+        std::vector<Shown> mouths;
+        for (const Shown& s : body) {
+            if (s.file != animalFile(animal, "_mouth.png") && s.file != animalFile(animal, "_smile.png")) continue;
+            const eng::Rect b = s.box();
+            const eng::Vec2 centre{b.x + b.w / 2, b.y + b.h / 2};
+            for (const char* suffix : {"_mouth.png", "_smile.png"}) {  // the other one shows when it smiles
+                const std::string file = animalFile(animal, suffix);
+                if (std::filesystem::exists(std::string(FURBISH_ASSET_DIR) + "/" + file)) mouths.push_back(placedAt(file, centre));
+            }
+        }
+        ASSERT_FALSE(mouths.empty()) << animal << " shows no mouth";
+        for (int k = 0; k < dressup::kCategoryCount; ++k) {
+            const std::string_view worn = dressup::kCategories[animal][static_cast<size_t>(k)].worn;
+            if (worn != "_tie_" && worn != "_bell_" && worn != "_bell1_") continue;
+            const auto items = wornItems(animal, k);
+            for (const Shown& item : items)
+                for (const Shown& mouth : mouths) EXPECT_TRUE(keepApart(item, mouth, 3)) << item.file << " covers " << mouth.file;
+            if (worn == "_tie_" || items.empty()) continue;
+            // The first bell's band is blue; all bells of a category share their seat.
+            const int band = seenInColour(items.front(), kFirstBand), off = seenInColour(items.front(), kFirstBand, &body);
+            EXPECT_GT(band, 40) << items.front().file;
+            EXPECT_LE(off * 10, band) << items.front().file << ": " << off << " of " << band
+                                      << " points of the band stand off the animal";
+        }
+    }
+}
+
+// The selection's sign stands clear of every animal.
+TEST(AssetFit, SelectionSignKeepsClearOfEveryAnimal) {
+    GameRun selection("Selection1", 1, 0.1);  // before the first hop
+    const Shown sign = selection.one("s1_board.png");
+    for (int i = 1; i <= animals::kCount; ++i) {
+        const Shown animal = selection.one("s1_chr_" + std::to_string(i) + ".png");
+        EXPECT_TRUE(keepApart(sign, animal, 6)) << "the sign touches " << animal.file;
     }
 }

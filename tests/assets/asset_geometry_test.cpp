@@ -137,7 +137,8 @@ TEST(AssetGeometry, ToolsRestOnScreenAndTheShowerHangsIntoIt) {
     }
     const eng::Rect shower = rectAt("p2_sower.png", {548, 850}, {0, 0, 0, 0});
     EXPECT_GT(shower.y + shower.h, 640) << "the shower hangs from above the top edge";
-    EXPECT_LT(shower.y, 640 - 120) << "the shower reaches well into the screen";
+    // Well into the screen, yet above the tallest animal's ears (the horse's, near 520).
+    EXPECT_LT(shower.y, 640 - 90) << "the shower reaches well into the screen";
     EXPECT_GE(shower.w, 90);
 }
 

@@ -120,6 +120,11 @@ TEST(SystemReads, AssetGeneratorReadsOnlyProvidedFiles) {
                         std::string(FURBISH_FONT_DIR) + "/truetype/dejavu/DejaVuSansCondensed-Bold.ttf"),
               opened.end());
     expectProvided(opened);
+    // Its words come from the font files it names: no font configuration or cache is read,
+    // whatever extra fonts the machine has.
+    for (const std::string& path : opened)
+        EXPECT_TRUE(path.find("fontconfig") == std::string::npos && !path.starts_with("/etc/fonts"))
+            << "read the font configuration: " << path;
     fs::remove_all(pack);
 #endif
 }

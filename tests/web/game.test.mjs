@@ -1,5 +1,5 @@
 // The game in headless Chromium: it loads and runs, a scripted camel game ends as the
-// headless runner's does, and progress survives a reload.
+// headless runner's does, and progress (with the helping hand's stage record) survives a reload.
 import assert from "node:assert/strict";
 import {test} from "node:test";
 import {measurePictures, openPage, waitForState} from "./harness.mjs";
@@ -43,5 +43,8 @@ test("a scripted camel game at high speed ends with the headless runner's summar
   const read = new Map(log.events.filter((e) => e.ev === "value").map((e) => [e.key, e.value]));
   for (const [key, value] of saved) assert.equal(read.get(key), value, `${key} after the reload`);
   assert.equal(read.get("coin"), balance);
+  // The helping hand's record of the stages finished came back with the saved folder.
+  const record = await page.evaluate(() => Module.FS.readFile("/saved/settings.db.stages", {encoding: "utf8"}));
+  assert.deepEqual(record.trim().split("\n"), ["furbish stage record 1", "Play1", "Play2", "Play3"]);
   await page.close();
 });

@@ -152,3 +152,44 @@ export async function measurePictures(browser, pairs, threshold = 48) {
     await page.close();
   }
 }
+
+export const DESIGN = {w: 1096, h: 640};
+
+// The game scaled evenly into a view of `width` × `height` (the host's kept fit): its scale,
+// its area, and a design point (y up) as a point of the page.
+export function keptFit({width, height}) {
+  const scale = Math.min(width / DESIGN.w, height / DESIGN.h);
+  const w = Math.round(DESIGN.w * scale), h = Math.round(DESIGN.h * scale);
+  const x = Math.trunc((width - w) / 2), y = Math.trunc((height - h) / 2);
+  return {scale, x, y, w, h, toPage: (dx, dy) => ({x: x + (dx * w) / DESIGN.w, y: y + ((DESIGN.h - dy) * h) / DESIGN.h})};
+}
+
+// A finger's tap at a point of the page.
+export async function tap(page, {x, y}) {
+  await page.touchscreen.touchStart(x, y);
+  await page.touchscreen.touchEnd();
+}
+
+// Waits for `n` animation frames of the page.
+export async function frames(page, n = 2) {
+  for (let i = 0; i < n; ++i) await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+}
+
+// The colours at page points of a screenshot, decoded in `page` (the game's own page will do:
+// a page opened for it would come to the front and hide the game's tab).
+export async function coloursAt(page, png, points) {
+  return page.evaluate(async (b64, points) => {
+    const img = new Image();
+    await new Promise((done, fail) => {
+      img.onload = done;
+      img.onerror = () => fail(new Error("not a picture"));
+      img.src = "data:image/png;base64," + b64;
+    });
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    return points.map(({x, y}) => Array.from(g.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)));
+  }, png.toString("base64"), points);
+}

@@ -41,7 +41,7 @@ for (const key of BACK_KEYS) {
   });
 }
 
-test("a hidden tab is the background: the frame loop stops and the music holds until it is shown", async () => {
+test("a hidden tab is the background: the frame loop stops and the music holds until the first touch after it is shown", async () => {
   const {page, log} = await openPage(browser);
   await page.goto(server.url + "?start=Home");
   await waitForState(page, "(s) => s.frame > 30 && !s.musicPaused");
@@ -55,6 +55,11 @@ test("a hidden tab is the background: the frame loop stops and the music holds u
 
   await other.close();
   await page.bringToFront();
+  // Shown again, the game waits under the pause cover for a touch, as the window does.
+  await page.waitForFunction(() => !document.hidden);
+  await waitForState(page, "(s) => s.musicPaused");
+  assert.deepEqual(loops(), [false]);
+  await page.mouse.click(548, 320);
   await waitForState(page, "(s) => !s.musicPaused");
   const frame = (await page.evaluate(() => window.furbish.state())).frame;
   await waitForState(page, `(s) => s.frame > ${frame + 10}`);

@@ -1,10 +1,9 @@
 // A finger on a phone-sized screen (touch events, touch emulation) picks up a salon tool and
-// drags it.
+// drags it, through the evenly scaled game's fit.
 import assert from "node:assert/strict";
 import {test} from "node:test";
-import {launchBrowser, openPage, startServer, waitForState} from "./harness.mjs";
+import {keptFit, launchBrowser, openPage, startServer, waitForState} from "./harness.mjs";
 
-const DESIGN = {w: 1096, h: 640};
 const PHONE = {width: 844, height: 390};
 
 // The node tree of the running scene, through the runner's `dump` command.
@@ -29,7 +28,7 @@ test("a touch picks up a salon tool and drags it", async () => {
     const tools = before.filter((n) => n.kind === "picture" && n.parent === 1 && n.wx > 850 && n.z > 10 && n.visible);
     assert.ok(tools.length >= 1, "the salon shows its tools");
     const tool = tools.sort((a, b) => b.wy - a.wy)[0];
-    const toPage = (x, y) => ({x: (x * PHONE.width) / DESIGN.w, y: ((DESIGN.h - y) * PHONE.height) / DESIGN.h});
+    const {toPage} = keptFit(PHONE);
 
     const from = toPage(tool.wx, tool.wy);
     const to = toPage(560, 330);

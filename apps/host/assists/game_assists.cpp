@@ -7,11 +7,18 @@ GameAssists::GameAssists(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, cons
       record_(settings.stageRecordPath.empty() ? assist::StageRecord() : assist::StageRecord(settings.stageRecordPath)),
       handPainter_(renderer),
       ring_(settings.gatePatience) {
+    record_.written = settings.recordWritten;
     if (settings.photoFolder) camera_ = std::make_unique<PhotoCamera>(renderer, fonts, *settings.photoFolder, settings.keepAspect);
 }
 
+void GameAssists::tell(assist::HelpingHand::Change change) const {
+    if (change != assist::HelpingHand::Change::None && handTold_) handTold_(change);
+}
+
 bool GameAssists::letThrough(Phase phase) {
+    const bool handWas = hand_.shown();
     hand_.touched();
+    if (handWas) tell(assist::HelpingHand::Change::Went);
     switch (phase) {
     case Phase::Down:
         if (pause_.down()) return false;
@@ -28,7 +35,7 @@ bool GameAssists::letThrough(Phase phase) {
 void GameAssists::advance(eng::Engine& engine, double dt, bool covered, bool gateUp) {
     guard_.advance(dt);
     ring_.advance(gateUp, dt);
-    hand_.advance(engine, dt, covered || pause_.paused());
+    tell(hand_.advance(engine, dt, covered || pause_.paused()));
     if (camera_) camera_->advance(engine, dt);
 }
 

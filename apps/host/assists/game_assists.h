@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,8 @@ struct AssistSettings {
     std::string stageRecordPath;           // empty: in memory
     std::optional<std::string> photoFolder;  // none: no photos
     double gatePatience = 10;              // seconds the parental gate waits for an answer
-    bool keepAspect = false;               // the game letterboxed in the window
+    bool keepAspect = false;               // the game letterboxed in the view
+    std::function<void()> recordWritten;   // told after the stage record is written
 };
 
 class PanelPainter;
@@ -36,6 +38,9 @@ public:
     enum class Phase { Down, Move, Up };
 
     GameAssists(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, const AssistSettings& settings);
+
+    // Told whenever the helping hand appears or goes (for the "hand" event line).
+    void onHand(std::function<void(assist::HelpingHand::Change)> told) { handTold_ = std::move(told); }
 
     // Whether the touch goes on to the panels and the game.
     bool letThrough(Phase phase);
@@ -61,7 +66,10 @@ public:
     PhotoCamera* camera() { return camera_.get(); }
 
 private:
+    void tell(assist::HelpingHand::Change change) const;
+
     SDL_Renderer* renderer_;
+    std::function<void(assist::HelpingHand::Change)> handTold_;
     assist::StageRecord record_;
     assist::HelpingHand hand_{record_};
     HandPainter handPainter_;
