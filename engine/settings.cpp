@@ -204,7 +204,11 @@ bool SettingsStore::claim() {
         if (starting_) refuse(lock_->why());
         else hold(lock_->why());
         return false;
-    case StoreLock::State::Unavailable: hold(cannot("opened", lock_->why())); return false;
+    case StoreLock::State::Unavailable:
+        // As an opening that fails: a named store with nothing read from it is refused at the start.
+        if (setup_.place == Place::Named && starting_ && !read_) refuse(cannot("opened", lock_->why()));
+        else hold(cannot("opened", lock_->why()));
+        return false;
     }
     return false;
 }

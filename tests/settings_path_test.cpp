@@ -143,14 +143,19 @@ TEST(SettingsPath, ANamedStoreThatCannotBeOpenedIsRefusedAtTheStart) {
     test::TempDir dir;
     const auto loop = dir.file("loop.db");
     fs::create_symlink("loop.db", loop);
-    for (const std::string& path :
-         {std::string("/proc/furbish-test/settings.db"), loop, dir.file(std::string(300, 'n') + ".db")}) {
+    // A read-only disk with no store on it yet (where it can be mounted here).
+    const auto readOnly = dir.file("read-only");
+    fs::create_directory(readOnly);
+    std::vector<std::string> paths = {"/proc/furbish-test/settings.db", loop, dir.file(std::string(300, 'n') + ".db")};
+    if (mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0) paths.push_back(readOnly + "/settings.db");
+    for (const std::string& path : paths) {
         const Ran r = runSim(dir, {"--settings", path}, "wait 1\n", "run");
         EXPECT_EQ(r.status, 2) << path;
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_NE(r.err.find("cannot"), std::string::npos) << r.err;
     }
     EXPECT_TRUE(fs::is_symlink(loop));
+    umount2(readOnly.c_str(), MNT_DETACH);
 }
 
 // While one game holds a store, a second one says so in one line and writes nothing.
