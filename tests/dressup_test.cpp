@@ -1,6 +1,8 @@
 // The dress-up stage, played headlessly: categories, items, purchases, reward coins, the end
 // of the level, and what the settings file holds at every moment of a purchase.
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -512,6 +514,50 @@ TEST(DressupSaving, PendingCoinsNeverOverflowOrDrainTheBalance) {
 
 namespace {
 
+// Another process holding a store exclusively (rollback journal: not even readable) until
+// `release()`.
+class HeldByAnotherProcess {
+public:
+    explicit HeldByAnotherProcess(const std::string& path) {
+        int ready[2], go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(go[1]);  // the release is the parent's closing of its end
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            const bool held =
+                sqlite3_exec(db, "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char said = held ? 'y' : 'n';
+            char heard = 0;
+            if (write(ready[1], &said, 1) != 1 || read(go[0], &heard, 1) < 0) _exit(1);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        go_ = go[1];
+        char said = 0;
+        held_ = read(ready[0], &said, 1) == 1 && said == 'y';
+        close(ready[0]);
+    }
+    ~HeldByAnotherProcess() { release(); }
+    bool held() const { return held_; }
+    void release() {
+        if (pid_ <= 0) return;
+        close(go_);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool held_ = false;
+};
+
 // A saved game another program holds at the launch: the counter shows what this game earned
 // ("+20"), never a bare balance that pretends the child has no other coins; once the store can
 // be read, the saved balance, and reward coins go onto it; an item the child owns is put on,
@@ -524,9 +570,8 @@ TEST(DressupUnreadStore, TheCounterShowsTheEarnedCoinsUntilTheStoreIsReadAndNoth
         saved.setInt("coin", 770);
         saved.setInt("camel1", 50);  // the camel's first paid cap, bought in an earlier game
     }
-    sqlite3* other = nullptr;
-    sqlite3_open(path.c_str(), &other);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    HeldByAnotherProcess other(path);
+    ASSERT_TRUE(other.held());
     Stage s({}, {}, path);
     ASSERT_FALSE(s.store().readYet());
     EXPECT_EQ(s.coinText(), "+0");
@@ -539,8 +584,7 @@ TEST(DressupUnreadStore, TheCounterShowsTheEarnedCoinsUntilTheStoreIsReadAndNoth
     s.item(1);
     s.wait(1.0);
     ASSERT_EQ(s.shown("c_coin_bg.png"), 1);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other.release();
     s.wait(1.5);
     ASSERT_TRUE(s.store().readYet());
     EXPECT_EQ(s.coinText(), "770");
