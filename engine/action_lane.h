@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "geometry.h"
+#include "engine/geometry.h"
 
 namespace eng {
 

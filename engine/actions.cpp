@@ -1,10 +1,10 @@
-#include "actions.h"
+#include "engine/actions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "node.h"
+#include "engine/node.h"
 
 namespace eng {
 namespace {
@@ -23,7 +23,9 @@ constexpr bool kPooled = true;
 
 // Blocks of up to 256 bytes in classes of 16, each class a list of freed blocks taken
 // first. Memory is allocated only when a class has none left, and never handed back: the
-// pool holds at most what the busiest moment needed. The engine runs on one thread.
+// pool holds at most what the busiest moment needed. Each thread has its own, so that engines
+// on several threads never share one; a block freed on another thread than it was taken on
+// joins that thread's lists.
 class Pool {
 public:
     void* take(std::size_t size) {
@@ -52,11 +54,13 @@ private:
     Free* free_[kClasses] = {};
 };
 
-// Never destroyed: actions may outlive static objects at exit.
-Pool& pool() {
-    static Pool* p = new Pool;
-    return *p;
-}
+// Trivially destroyed, so that actions freed at exit, after the thread's other objects have
+// gone, still find it; the blocks on its lists stay allocated when a thread ends.
+constinit thread_local Pool tPool;
+
+// Out of line: inlined into Action's own new, GCC takes the plain allocation of a pool that is
+// off (under AddressSanitizer) for a mismatch with Action's own delete.
+[[gnu::noinline]] Pool& pool() { return tPool; }
 
 // A fixed list of actions (and a flag for each) in pooled memory.
 class StepList {

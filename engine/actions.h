@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "action_lane.h"
-#include "geometry.h"
+#include "engine/action_lane.h"
+#include "engine/geometry.h"
 
 namespace eng {
 

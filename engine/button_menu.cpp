@@ -1,8 +1,8 @@
-#include "button_menu.h"
+#include "engine/button_menu.h"
 
-#include "engine.h"
-#include "texture_cache.h"
-#include "input.h"
+#include "engine/engine.h"
+#include "engine/texture_cache.h"
+#include "engine/input.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "picture.h"
+#include "engine/picture.h"
 
 namespace eng {
 

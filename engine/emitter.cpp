@@ -1,13 +1,13 @@
-#include "emitter.h"
+#include "engine/emitter.h"
 
 #include <cmath>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 
-#include "engine.h"
-#include "texture_cache.h"
-#include "warnings.h"
+#include "engine/engine.h"
+#include "engine/texture_cache.h"
+#include "engine/warnings.h"
 
 namespace eng {
 

@@ -26,7 +26,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "node.h"
+#include "engine/node.h"
 
 namespace eng {
 

@@ -1,50 +1,70 @@
-#include "engine.h"
+#include "engine/engine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-#include "emitter.h"
+#include "engine/backends/headless/quiet_services.h"
+#include "engine/emitter.h"
 
-#include "settings.h"
+#include "engine/settings.h"
 
 namespace eng {
 
 namespace {
 
-// The engine runs on one thread.
-Engine* gBound = nullptr;
+// Per thread, and only for the length of a call: each thread binds the engine it runs.
+thread_local Engine* tBound = nullptr;
 
 [[noreturn]] void fault(const char* what) {
     std::fprintf(stderr, "engine fault: %s\n", what);
     std::abort();
 }
 
-}  // namespace
-
-EngineScope::EngineScope(Engine& engine) : outer_(gBound) {
-    if (gBound && gBound != &engine) fault("an engine scope opened inside the scope of another engine");
-    gBound = &engine;
+bool anyMissing(const Services& s) {
+    return !s.textures || !s.text || !s.sound || !s.settings || !s.platform || !s.ads;
 }
 
-EngineScope::~EngineScope() { gBound = outer_; }
+// Each service the host left null becomes the headless stand-in.
+void fillIn(Services& s, headless::QuietServices& standIns) {
+    const Services quiet = standIns.services();
+    if (!s.textures) s.textures = quiet.textures;
+    if (!s.text) s.text = quiet.text;
+    if (!s.sound) s.sound = quiet.sound;
+    if (!s.settings) s.settings = quiet.settings;
+    if (!s.platform) s.platform = quiet.platform;
+    if (!s.ads) s.ads = quiet.ads;
+}
 
-Engine* EngineScope::bound() { return gBound; }
+}  // namespace
+
+EngineScope::EngineScope(Engine& engine) : outer_(tBound), route_(engine.warnings()) { tBound = &engine; }
+
+EngineScope::~EngineScope() { tBound = outer_; }
+
+Engine* EngineScope::bound() { return tBound; }
 
 Engine& boundEngine() {
-    if (!gBound) fault("a node was built outside every engine scope");
-    return *gBound;
+    if (!tBound) fault("a node was built outside every engine scope");
+    return *tBound;
 }
 
 Engine::Engine(EngineDefinition definition)
-    : definition_(std::move(definition)),
+    : warnings_(definition.onWarning),
+      definition_(std::move(definition)),
       clock_(definition_.framesPerSecond),
       emitterDefinitions_(std::make_unique<EmitterDefinitions>()) {
+    if (anyMissing(definition_.services)) {
+        const WarningRoute route(warnings_);  // an in-memory store may note its own problems
+        standIns_ = std::make_unique<headless::QuietServices>();
+        fillIn(definition_.services, *standIns_);
+    }
     claims_.reserve(8);
     scratch_.reserve(64);
 }
 
 Engine::~Engine() {
+    const EngineScope scope(*this);  // scenes being destroyed may still reach their engine
     fade_.leaving.reset();
     while (!stack_.empty()) stack_.pop_back();
     graveyard_.clear();
@@ -69,7 +89,7 @@ float Engine::fadeDarkness() const {
 void Engine::runFirst(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     const EngineScope scope(*this);
-    scene->engine_ = this;
+    own(*scene);
     if (observer_) observer_->sceneChange("run", scene->name(), 0.0);
     if (!stack_.empty()) {
         requests_.push_back({Request::Kind::Replace, std::move(scene), 0.0});
@@ -83,7 +103,7 @@ void Engine::replace(std::unique_ptr<Scene> scene, double fade, Leaving leaving)
     if (!scene) return;
     if (Scene* top = runningScene(); top && leaving == Leaving::Stops) top->stopEverything();
     const EngineScope scope(*this);
-    scene->engine_ = this;
+    own(*scene);
     if (observer_) observer_->sceneChange("replace", scene->name(), fade);
     requests_.push_back({Request::Kind::Replace, std::move(scene), std::max(0.0, fade)});
     if (!inPass_) applyRequests();
@@ -92,7 +112,7 @@ void Engine::replace(std::unique_ptr<Scene> scene, double fade, Leaving leaving)
 void Engine::push(std::unique_ptr<Scene> scene) {
     if (!scene) return;
     const EngineScope scope(*this);
-    scene->engine_ = this;
+    own(*scene);
     if (observer_) observer_->sceneChange("push", scene->name(), 0.0);
     requests_.push_back({Request::Kind::Push, std::move(scene), 0.0});
     if (!inPass_) applyRequests();
@@ -103,6 +123,11 @@ void Engine::pop() {
     if (Scene* top = runningScene(); top && observer_) observer_->sceneChange("pop", top->name(), 0.0);
     requests_.push_back({Request::Kind::Pop, nullptr, 0.0});
     if (!inPass_) applyRequests();
+}
+
+void Engine::own(Scene& scene) {
+    scene.engine_ = this;
+    scene.shareChanges(&changes_);
 }
 
 void Engine::end(int status) {

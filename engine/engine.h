@@ -6,9 +6,12 @@
 // leaving scene keeps running until the fade through black ends and is then destroyed.
 // Touches and keys are ignored while a fade runs. A scene covered by a pushed scene pauses.
 //
-// Nodes built outside any tree (a scene and its layers being set up) reach their engine
-// through an `EngineScope`; an engine binds itself while it runs a frame, input or a scene
-// change, and a host binds it while it builds the first scenes.
+// An engine holds all its state: nothing of it is shared with another engine, so engines may
+// run side by side on several threads, or one inside another's call. Nodes built outside
+// any tree (a scene and its layers being set up) reach their engine through an
+// `EngineScope`, a binding of this thread that lasts for one call: an engine binds itself
+// while it runs a frame, input, a scene change or its own destruction, and a host binds it
+// for each call of its own that reaches the game (building the first scenes, a command).
 #pragma once
 
 #include <functional>
@@ -16,11 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "frame_clock.h"
-#include "geometry.h"
-#include "input.h"
-#include "node.h"
-#include "tree_stepper.h"
+#include "engine/frame_clock.h"
+#include "engine/geometry.h"
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/tree_stepper.h"
+#include "engine/warnings.h"
 
 namespace eng {
 
@@ -32,6 +36,9 @@ class Platform;
 class AdPlugin;
 class VideoSource;
 class EmitterDefinitions;
+namespace headless {
+struct QuietServices;
+}
 
 struct Services {
     TextureCache* textures = nullptr;
@@ -57,12 +64,16 @@ inline constexpr Size kDesignSize{1096, 640};
 // tree at once, or it runs on through the fade until it is destroyed.
 enum class Leaving { Stops, RunsOn };
 
-// What an engine is made with; every field has a default.
+// What an engine is made with; every field has a default. A service left null is a
+// headless stand-in: pictures sized from their files' headers (placeholders without a data
+// folder), text measured by estimate, no sound, settings in memory, links and ads ignored.
 struct EngineDefinition {
     Size designSize = kDesignSize;
     int framesPerSecond = 60;
     std::string appName = "game";  // names what the game keeps on the device
     Services services;
+    // Takes the engine's warnings and notes; without one they are lines on stderr.
+    WarningCallback onWarning;
 };
 
 class Engine {
@@ -92,6 +103,10 @@ public:
     VideoSource* videoSource() const { return videoSource_; }
     // Particle definitions read so far, each file once.
     EmitterDefinitions& emitterDefinitions() { return *emitterDefinitions_; }
+    // Where this engine's warnings and notes go.
+    WarningSink& warnings() { return warnings_; }
+    // What the trees of this engine count their changes in.
+    detail::TreeChanges& treeChanges() { return changes_; }
 
     // --- view ---
     void setStatsShown(bool shown) { statsShown_ = shown; }
@@ -139,6 +154,7 @@ private:
         std::unique_ptr<Scene> scene;
         double fade = 0;
     };
+    void own(Scene& scene);
     void apply(Request r);
     void applyRequests();
     void startNextRequest();
@@ -146,6 +162,10 @@ private:
     void purgeClaims();
     bool acceptsInput() const;
 
+    // Declared first, so that they outlive every node and scene the engine holds.
+    detail::TreeChanges changes_;
+    WarningSink warnings_;
+    std::unique_ptr<headless::QuietServices> standIns_;  // the services the definition left null
     EngineDefinition definition_;
     FrameClock clock_;
     std::unique_ptr<EmitterDefinitions> emitterDefinitions_;
@@ -165,23 +185,25 @@ private:
     TreeStepper steps_;
 };
 
-// While it lives, `engine` is the engine that nodes built outside any tree belong to.
-// Scopes of the same engine may nest; a scope of another engine inside one is a fault and
-// stops the process.
+// While it lives, `engine` is the engine that nodes built on this thread outside any tree
+// belong to, and its sink takes this thread's warnings. Scopes nest, of one engine or of
+// several (an engine ticked from another's call-back): the innermost one holds, and the
+// outer one again once it ends. Each thread has its own.
 class EngineScope {
 public:
     explicit EngineScope(Engine& engine);
     ~EngineScope();
     EngineScope(const EngineScope&) = delete;
     EngineScope& operator=(const EngineScope&) = delete;
-    // The engine bound now, or null.
+    // The engine bound now on this thread, or null.
     static Engine* bound();
 
 private:
     Engine* outer_;
+    WarningRoute route_;
 };
 
-// The bound engine; outside every scope a fault that stops the process.
+// The engine bound on this thread; outside every scope a fault that stops the process.
 Engine& boundEngine();
 
 }  // namespace eng

@@ -1,23 +1,32 @@
-#include "node.h"
+#include "engine/node.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "engine.h"
-#include "input.h"
+#include "engine/engine.h"
+#include "engine/input.h"
 
 namespace eng {
 
-Node::Node() = default;
-Node::~Node() { ++detail::TreeChanges::shape; }
+Node::Node() : changes_(EngineScope::bound() ? &EngineScope::bound()->treeChanges() : nullptr) {}
+
+Node::~Node() { countShape(); }
+
+void Node::shareChanges(detail::TreeChanges* changes) {
+    if (changes_ == changes) return;  // a subtree counts in one place throughout
+    changes_ = changes;
+    for (auto& c : children_) c->shareChanges(changes);
+}
 
 void Node::adopt(std::unique_ptr<Node> child, int z) {
     if (!child) return;
+    child->shareChanges(changes_);
     child->parent_ = this;
     child->z_ = z;
     child->arrival_ = nextArrival_++;
-    child->adoptedAt_ = ++detail::TreeChanges::shape;
+    countShape();
+    child->adoptedAt_ = changes_ ? changes_->shape : 0;
     children_.push_back(std::move(child));
     drawOrderDirty_ = true;
 }
@@ -42,7 +51,7 @@ const std::vector<Node*>& Node::drawOrder() const {
 }
 
 void Node::markDying() {
-    ++detail::TreeChanges::shape;
+    countShape();
     dying_ = true;
     ++actionEpoch_;
     ++timerEpoch_;
@@ -111,14 +120,14 @@ Rect Node::boundingBox() const {
 
 void Node::run(ActionPtr action) {
     if (!action || dying_) return;
-    ++detail::TreeChanges::shape;
+    countShape();
     const bool callsBack = action->callsBack();
     actions_.push_back({std::move(action), actionEpoch_, false, false, callsBack});
 }
 
 void Node::stopActions() {
     ++actionEpoch_;
-    ++detail::TreeChanges::shape;
+    countShape();
 }
 
 size_t Node::runningActions() const {
@@ -129,13 +138,13 @@ size_t Node::runningActions() const {
 
 void Node::every(double interval, std::function<void()> fn) {
     if (!fn || dying_ || interval <= 0) return;
-    ++detail::TreeChanges::shape;
+    countShape();
     timers_.push_back({std::move(fn), interval, 0.0, timerEpoch_});
 }
 
 void Node::stopTimers() {
     ++timerEpoch_;
-    ++detail::TreeChanges::shape;
+    countShape();
 }
 
 void Node::stopEverything() {
@@ -165,7 +174,7 @@ void Node::advanceActionsFrom(size_t first, size_t actionCount, double dt, bool 
     }
     if (sweepActions || actions_.size() > actionCount) {
         std::erase_if(actions_, [this](const ActionSlot& s) { return s.finished || s.epoch != actionEpoch_; });
-        ++detail::TreeChanges::lanes;
+        countLanes();
     }
 }
 
@@ -190,7 +199,7 @@ bool Node::stepWhole(size_t i, double dt) {
         actions_[i].state = state;
     }
     ActionSlot& now = actions_[i];
-    if (now.lane != was) ++detail::TreeChanges::lanes;
+    if (now.lane != was) countLanes();
     now.finished = finished;
     return finished;
 }
@@ -209,7 +218,7 @@ void Node::advanceTimers(double dt) {
             timers_[i].fn = std::move(fn);
         }
     }
-    if (std::erase_if(timers_, [this](const TimerSlot& t) { return t.epoch != timerEpoch_; })) ++detail::TreeChanges::lanes;
+    if (std::erase_if(timers_, [this](const TimerSlot& t) { return t.epoch != timerEpoch_; })) countLanes();
 }
 
 Layer::Layer() {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "actions.h"
-#include "geometry.h"
+#include "engine/actions.h"
+#include "engine/geometry.h"
 
 namespace eng {
 
@@ -18,14 +18,14 @@ class Engine;
 struct TouchHandler;
 namespace detail {
 struct ActionEpoch;
-// Changes to any node tree, counted so that a flat layout of a frame's steps knows when it
-// no longer holds (the engine runs on one thread). `shape`: what a walk of a tree would meet
-// differently (a child added or dying, actions or timers run or stopped, a node gone);
-// `lanes`: a node's actions holding lanes differently.
+// Changes to the node trees of one engine, counted so that a flat layout of a frame's steps
+// knows when it no longer holds. `shape`: what a walk of a tree would meet differently (a
+// child added or dying, actions or timers run or stopped, a node gone); `lanes`: a node's
+// actions holding lanes differently.
 struct TreeChanges {
-    static inline std::uint64_t shape = 0;
-    static inline std::uint64_t lanes = 0;
-    static std::uint64_t all() { return shape + lanes; }
+    std::uint64_t shape = 0;
+    std::uint64_t lanes = 0;
+    std::uint64_t all() const { return shape + lanes; }
 };
 }  // namespace detail
 
@@ -131,6 +131,14 @@ private:
 
     void markDying();
     void reapDead();
+    // Counts this subtree's changes in `changes` from now on (the counts of the tree it joins).
+    void shareChanges(detail::TreeChanges* changes);
+    void countShape() {
+        if (changes_) ++changes_->shape;
+    }
+    void countLanes() {
+        if (changes_) ++changes_->lanes;
+    }
     // Changes whenever this node's actions are stopped; lets a running composite notice.
     std::uint32_t actionEpoch() const { return actionEpoch_ + (dying_ ? 0x80000000u : 0u); }
 
@@ -176,6 +184,9 @@ private:
     std::vector<TimerSlot> timers_;
 
     Node* parent_ = nullptr;
+    // The counts of the engine whose tree this is: the bound one when built, then the one of
+    // each tree it joins; null for a node built outside every engine and not yet in a tree.
+    detail::TreeChanges* changes_;
     mutable std::vector<Node*> drawOrder_;
     mutable bool drawOrderDirty_ = false;
     std::uint32_t arrival_ = 0;

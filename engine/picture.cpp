@@ -1,7 +1,7 @@
-#include "picture.h"
+#include "engine/picture.h"
 
-#include "engine.h"
-#include "texture_cache.h"
+#include "engine/engine.h"
+#include "engine/texture_cache.h"
 
 namespace eng {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "node.h"
-#include "texture_cache.h"
+#include "engine/node.h"
+#include "engine/texture_cache.h"
 
 namespace eng {
 

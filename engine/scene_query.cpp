@@ -1,10 +1,10 @@
-#include "scene_query.h"
+#include "engine/scene_query.h"
 
 #include <algorithm>
 
-#include "button_menu.h"
-#include "emitter.h"
-#include "picture.h"
+#include "engine/button_menu.h"
+#include "engine/emitter.h"
+#include "engine/picture.h"
 
 namespace eng {
 

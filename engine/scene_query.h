@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "geometry.h"
-#include "node.h"
+#include "engine/geometry.h"
+#include "engine/node.h"
 
 namespace eng {
 

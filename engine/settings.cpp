@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "engine/settings.h"
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -12,10 +12,10 @@
 #include <iterator>
 #include <thread>
 
-#include "store_file.h"
-#include "store_lock.h"
-#include "store_schema.h"
-#include "warnings.h"
+#include "engine/store_file.h"
+#include "engine/store_lock.h"
+#include "engine/store_schema.h"
+#include "engine/warnings.h"
 
 namespace eng {
 
@@ -439,7 +439,7 @@ void SettingsStore::flush() {
     }
     toldHeld_.clear();
     if (!warnedAbout_.empty() && sqlite3_db_readonly(db_, "main") != 1) {
-        std::fprintf(stderr, "note: settings are being saved again in \"%s\"\n", path_.c_str());
+        note("settings are being saved again in \"" + path_ + "\"");
         warnedAbout_.clear();
         problem_.clear();
     }

@@ -1,4 +1,4 @@
-#include "store_schema.h"
+#include "engine/store_schema.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
-#include "text_label.h"
+#include "engine/text_label.h"
 
-#include "engine.h"
+#include "engine/engine.h"
 
 namespace eng {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "node.h"
+#include "engine/node.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
-#include "texture_cache.h"
+#include "engine/texture_cache.h"
 
 #include <fstream>
 #include <vector>
 
-#include "warnings.h"
+#include "engine/warnings.h"
 
 namespace eng {
 

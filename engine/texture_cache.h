@@ -1,12 +1,12 @@
 // Pictures loaded from the data folder, each file once. A file that is missing or cannot be
-// read becomes a fixed-size placeholder, with one warning line on stderr.
+// read becomes a fixed-size placeholder, with one warning.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <unordered_map>
 
-#include "geometry.h"
+#include "engine/geometry.h"
 
 namespace eng {
 

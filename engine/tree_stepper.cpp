@@ -1,8 +1,8 @@
-#include "tree_stepper.h"
+#include "engine/tree_stepper.h"
 
 #include <algorithm>
 
-#include "node.h"
+#include "engine/node.h"
 
 namespace eng {
 namespace {
@@ -34,9 +34,16 @@ void walkChildren(Node& n, double dt) {
 void TreeStepper::walk(Node& root, double dt) { walkChild(root, dt); }
 
 void TreeStepper::advance(std::initializer_list<Node*> roots, double dt) {
-    if (laidOutAt_ != detail::TreeChanges::all() || !std::equal(roots.begin(), roots.end(), roots_.begin(), roots_.end()))
-        layOut(roots);
-    const std::uint64_t passStart = detail::TreeChanges::shape;
+    const auto first = std::find_if(roots.begin(), roots.end(), [](const Node* r) { return r != nullptr; });
+    const detail::TreeChanges* const changes = first == roots.end() ? nullptr : (*first)->changes_;
+    if (!changes) {  // trees of no engine count no changes: nothing laid out can be trusted
+        for (Node* root : roots)
+            if (root) walk(*root, dt);
+        return;
+    }
+    if (laidOutAt_ != changes->all() || !std::equal(roots.begin(), roots.end(), roots_.begin(), roots_.end()))
+        layOut(roots, *changes);
+    const std::uint64_t passStart = changes->shape;
     const double reach = lane::reach(dt);
     const Entry* const entries = entries_.data();
     const size_t count = entries_.size();
@@ -52,7 +59,7 @@ void TreeStepper::advance(std::initializer_list<Node*> roots, double dt) {
         }
         if (k == count) return;
         Node* const n = entries[k].node;
-        switch (stepEntry(entries[k], dt, passStart)) {
+        switch (stepEntry(entries[k], dt, *changes, passStart)) {
         case After::NextEntry: ++k; break;
         case After::NextNode:
             while (++k < count && entries[k].node == n) {
@@ -64,26 +71,27 @@ void TreeStepper::advance(std::initializer_list<Node*> roots, double dt) {
 }
 
 // An entry that is more than a lane going on past this frame.
-TreeStepper::After TreeStepper::stepEntry(const Entry& e, double dt, std::uint64_t passStart) {
+TreeStepper::After TreeStepper::stepEntry(const Entry& e, double dt, const detail::TreeChanges& changes,
+                                          std::uint64_t passStart) {
     Node& n = *e.node;
     if (e.kind == lane::Kind::None) {
         stepItself(n, dt);
-        return detail::TreeChanges::shape == passStart ? After::NextEntry : After::Walk;
+        return changes.shape == passStart ? After::NextEntry : After::Walk;
     }
     // The step ends in this frame: the action steps itself. Unless that finished it or
     // changed anything else, the node's other lanes go on from their entries.
     const size_t actionCount = n.actions_.size();
     const bool finished = n.stepWhole(e.index, dt);
-    if (!finished && !n.dying_ && detail::TreeChanges::shape == passStart) return After::NextEntry;
+    if (!finished && !n.dying_ && changes.shape == passStart) return After::NextEntry;
     // The rest of the node's frame, as its own walk does it.
     if (!n.dying_) n.advanceActionsFrom(e.index + 1, actionCount, dt, finished);
     if (!n.timers_.empty() && !n.dying_) n.advanceTimers(dt);
-    return detail::TreeChanges::shape == passStart ? After::NextNode : After::Walk;
+    return changes.shape == passStart ? After::NextNode : After::Walk;
 }
 
 // Each node's steps in walking order: one entry per lane of a node that has nothing else to
 // do in a frame, one whole entry for a node with any other work, none for a node with none.
-void TreeStepper::layOut(std::initializer_list<Node*> roots) {
+void TreeStepper::layOut(std::initializer_list<Node*> roots, const detail::TreeChanges& changes) {
     entries_.clear();
     roots_.assign(roots.begin(), roots.end());
     for (Node* root : roots)
@@ -91,7 +99,7 @@ void TreeStepper::layOut(std::initializer_list<Node*> roots) {
             layOutNode(*root);
             layOutChildren(*root);
         }
-    laidOutAt_ = detail::TreeChanges::all();
+    laidOutAt_ = changes.all();
 }
 
 void TreeStepper::layOutNode(Node& n) {

@@ -14,15 +14,20 @@
 #include <initializer_list>
 #include <vector>
 
-#include "action_lane.h"
+#include "engine/action_lane.h"
 
 namespace eng {
 
 class Node;
+namespace detail {
+struct TreeChanges;
+}
 
 class TreeStepper {
 public:
-    // Steps the trees under `roots` (in order; null entries are skipped) by `dt` seconds.
+    // Steps the trees under `roots` (in order; null entries are skipped) by `dt` seconds. The
+    // trees are one engine's, counting their changes in one place; trees of no engine are
+    // walked.
     void advance(std::initializer_list<Node*> roots, double dt);
 
     // Walks the tree under `root` by one frame (the plain walk the entries stand for).
@@ -40,8 +45,8 @@ private:
     };
     // Where the pass goes on after an entry that needed more than its lane.
     enum class After { NextEntry, NextNode, Walk };
-    After stepEntry(const Entry& e, double dt, std::uint64_t passStart);
-    void layOut(std::initializer_list<Node*> roots);
+    After stepEntry(const Entry& e, double dt, const detail::TreeChanges& changes, std::uint64_t passStart);
+    void layOut(std::initializer_list<Node*> roots, const detail::TreeChanges& changes);
     void layOutNode(Node& n);
     void layOutChildren(Node& n);
     // After `n`'s own frame changed the trees' shape: the rest of the frame, walking.

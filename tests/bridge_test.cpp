@@ -8,6 +8,7 @@ namespace {
 
 struct Bridge : ::testing::Test {
     test::Game g;
+    const eng::EngineScope scope{g.runner->engine()};  // the commands come as from the game's own call-backs
     std::string run(std::string_view command) {
         g.clear();
         privateMessage(command);

@@ -40,8 +40,8 @@ TEST(EndToEnd, EveryAnimalEarnsItsCoinsAndProgressCarriesOver) {
             const auto played = bot.playGame(sim::animalIndexNamed(g.animal));
             ASSERT_TRUE(played) << g.animal << ": " << played.error().message;
             const sim::GameSummary& s = *played;
-            EXPECT_EQ(s.salon, g.salon) << g.animal;
-            EXPECT_EQ(s.bath, g.bath) << g.animal;
+            EXPECT_EQ(s.earnedIn("salon"), g.salon) << g.animal;
+            EXPECT_EQ(s.earnedIn("bath"), g.bath) << g.animal;
             EXPECT_EQ(s.balance, balance + g.salon + g.bath - s.spent) << g.animal;
             EXPECT_EQ(s.balance, game.runner->store().getInt("coin", -1)) << g.animal;
             int paid = 0;
@@ -64,7 +64,7 @@ TEST(EndToEnd, TheSameInputAndSeedGiveTheSameEventsByteForByte) {
         ASSERT_TRUE(played) << played.error().message;
         const sim::GameSummary& s = *played;
         game.script("back\nwait 1\ndump\n");
-        EXPECT_EQ(s.salon + s.bath, 160);  // a whole game was played
+        EXPECT_EQ(s.earnedInAll(), 160);  // a whole game was played
         if (run == 0) first = game.captured;
         else EXPECT_EQ(game.captured, first);
     }

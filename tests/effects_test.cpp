@@ -11,6 +11,7 @@ namespace {
 
 struct Effects : ::testing::Test {
     test::Game g{{.start = "Reward_Video"}};
+    const EngineScope scope{g.runner->engine()};  // the elements are built as the game's scenes build them
     Layer* layer = nullptr;
     void SetUp() override {
         // A scene of our own to hold the elements.

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/music_state.h"
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "script.h"
 #include "test_support.h"
 
@@ -26,7 +26,7 @@ TEST(Launch, InitialisesAdsRunsTheSplashAndHandsOverAtOneAndAHalfSeconds) {
 // --start runs the launch sequence first (the ad plug-in, the view), then builds the named
 // scene, whose set-up (ad caches, music) comes after.
 TEST(Launch, AStartSceneIsBuiltOnceTheLaunchSequenceHasRun) {
-    for (const std::string& name : sceneNames()) {
+    for (const std::string& name : catalogue::names()) {
         SCOPED_TRACE(name);
         test::Game g({.start = name});
         g.script("wait 0.1\n");

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/animals.h"
+#include "app/scene_catalogue.h"
 #include "bridge/reward_video.h"
 #include "engine/platform.h"
 #include "test_support.h"
@@ -41,7 +42,7 @@ TEST(RewardVideoSource, WaitsForTheResultAtMostThirtySeconds) {
         test::BareEngine b;
         HeldSource source;
         b.engine->connectVideoSource(&source);
-        b.engine->push(Reward_Video::createScene());
+        b.engine->push(catalogue::make(catalogue::SceneId::RewardVideo));
         b.frames(1);
         ASSERT_TRUE(videoRunning(b));
         EXPECT_EQ(source.plays, 1);
@@ -61,7 +62,7 @@ TEST(RewardVideoSource, WaitsForTheResultAtMostThirtySeconds) {
 
 TEST(RewardVideoSource, WithoutASourceLeavesAfterHalfASecond) {
     test::BareEngine b;
-    b.engine->push(Reward_Video::createScene());
+    b.engine->push(catalogue::make(catalogue::SceneId::RewardVideo));
     b.frames(29);
     EXPECT_TRUE(videoRunning(b));
     b.frames(1);

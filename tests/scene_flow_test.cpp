@@ -13,23 +13,29 @@ using flow::Way;
 
 TEST(SceneFlow, EveryWayLeadsToItsSceneWithItsFade) {
     struct Case {
+        const char* from;
         Way way;
         const char* op;
         const char* scene;
         const char* fade;
     };
     const Case cases[] = {
-        {Way::SplashDone, "replace", "Home", "0.8"},       {Way::Play, "replace", "Selection1", "1.0"},
-        {Way::AnimalChosen, "replace", "ProgressClassScene", "1.0"},
-        {Way::Loaded, "replace", "Play1", "0.8"},          {Way::SalonDone, "replace", "Play2", "1.0"},
-        {Way::BathDone, "replace", "Play3", "1.0"},        {Way::Home, "replace", "Home", "1.0"},
-        {Way::PlayAgain, "replace", "Play1", "1.0"},       {Way::NextAnimal, "replace", "Selection1", "1.0"},
-        {Way::CoinVideo, "push", "Reward_Video", "0.0"},
+        {"Home", Way::SplashDone, "replace", "Home", "0.8"},
+        {"Home", Way::Play, "replace", "Selection1", "1.0"},
+        {"Home", Way::AnimalChosen, "replace", "ProgressClassScene", "1.0"},
+        {"Home", Way::Loaded, "replace", "Play1", "0.8"},
+        {"Play1", Way::StageDone, "replace", "Play2", "1.0"},
+        {"Play2", Way::StageDone, "replace", "Play3", "1.0"},
+        {"Play3", Way::StageDone, "replace", "Home", "1.0"},  // after the last stage
+        {"Home", Way::Home, "replace", "Home", "1.0"},
+        {"Play3", Way::PlayAgain, "replace", "Play1", "1.0"},
+        {"Home", Way::NextAnimal, "replace", "Selection1", "1.0"},
+        {"Home", Way::CoinVideo, "push", "Reward_Video", "0.0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
+        SCOPED_TRACE(std::string(c.from) + " to " + c.scene);
         sim::Options options;
-        options.start = "Home";
+        options.start = c.from;
         test::Game g(options);
         g.clear();
         flow::go(*g.runner->engine().runningScene(), c.way);

@@ -1,21 +1,10 @@
 #include "helping_hand.h"
 
-#include <array>
-#include <string_view>
+#include "app/scene_catalogue.h"
 
 namespace assist {
 
-namespace {
-
-constexpr std::array<std::string_view, 3> kStages = {"Play1", "Play2", "Play3"};
-
-}  // namespace
-
-bool helpsIn(const std::string& scene) {
-    for (std::string_view s : kStages)
-        if (scene == s) return true;
-    return false;
-}
+bool helpsIn(const std::string& scene) { return catalogue::stageNamed(scene) != nullptr; }
 
 double HelpingHand::quietFor(const std::string& stage) const {
     if (!record_.finishedAny()) return kFirstTimeQuiet;
@@ -47,7 +36,7 @@ HelpingHand::Change HelpingHand::advance(eng::Engine& engine, double dt, bool co
         if (hide() == Change::Went) return Change::Went;
     }
     if (!helpsIn(name)) return Change::None;
-    stageDone_ = stageDone_ || findShown(engine, kNextButton);
+    stageDone_ = stageDone_ || findShown(engine, std::string(catalogue::stageNamed(name)->finish));
     // A fade starts the quiet again, and so does a hand sent away by a cover. Otherwise time
     // under a cover (the game away, a panel, the pause) is no quiet at all: the quiet before
     // it goes on after it.

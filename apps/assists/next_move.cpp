@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/scene_catalogue.h"
 #include "engine/scene_query.h"
 #include "stages/dressup/dressup_tables.h"
 
@@ -11,16 +12,6 @@ namespace assist {
 namespace {
 
 constexpr eng::Rect kScreen{0, 0, eng::kDesignSize.w, eng::kDesignSize.h};
-
-// The tools of a grooming stage in the order they are used.
-struct GroomingStage {
-    const char* scene;
-    std::array<const char*, 3> tools;
-};
-constexpr std::array<GroomingStage, 2> kGroomingStages = {{
-    {"Play1", {"p1_btn_shave.png", "p1_btn_spray.png", "p1_btn_dryer.png"}},
-    {"Play2", {"p2_btn_soap.png", "p2_sower.png", "p1_btn_dryer.png"}},
-}};
 
 // A popup of the dress-up stage and the button that closes it.
 struct Popup {
@@ -48,14 +39,15 @@ Move tap(const eng::Node& node, const std::string& file) {
     return {.kind = Move::Kind::Tap, .target = file, .press = touchPoint(node), .path = {}};
 }
 
-Move groomingMove(eng::Engine& engine, const GroomingStage& stage) {
+Move groomingMove(eng::Engine& engine, const catalogue::Stage& stage) {
     for (const char* file : stage.tools) {
         const eng::Node* tool = findShown(engine, file);
         if (!tool || sentAway(*tool)) continue;
         return {.kind = Move::Kind::Stroke, .target = file, .press = touchPoint(*tool),
                 .path = strokeOverAnimal(*engine.runningScene())};
     }
-    if (const eng::Node* next = findShown(engine, kNextButton)) return tap(*next, kNextButton);
+    const std::string finish(stage.finish);
+    if (const eng::Node* next = findShown(engine, finish)) return tap(*next, finish);
     return {};
 }
 
@@ -77,11 +69,12 @@ bool wearing(eng::Scene& scene, std::string_view worn) {
     return found;
 }
 
-Move dressUpMove(eng::Engine& engine) {
+Move dressUpMove(eng::Engine& engine, const catalogue::Stage& stage) {
     for (const Popup& popup : kDressUpPopups)
         if (findShown(engine, popup.picture))
             if (const eng::Node* close = findShown(engine, popup.close)) return tap(*close, popup.close);
-    if (const eng::Node* next = findShown(engine, kNextButton)) return tap(*next, kNextButton);
+    const std::string finish(stage.finish);
+    if (const eng::Node* next = findShown(engine, finish)) return tap(*next, finish);
     for (int number = kFirstCategoryNumber; number <= kLastCategoryNumber; ++number) {
         const std::string category = "p3_btn_" + std::to_string(number);
         const eng::Node* button = findShown(engine, category + ".png");
@@ -137,10 +130,9 @@ std::vector<eng::Vec2> strokeOverAnimal(eng::Scene& scene) {
 Move nextMove(eng::Engine& engine) {
     eng::Scene* scene = engine.runningScene();
     if (!scene || engine.fading()) return {};
-    for (const GroomingStage& stage : kGroomingStages)
-        if (scene->name() == stage.scene) return groomingMove(engine, stage);
-    if (scene->name() == "Play3") return dressUpMove(engine);
-    return {};
+    const catalogue::Stage* stage = catalogue::stageNamed(scene->name());
+    if (!stage) return {};
+    return stage->play == catalogue::Play::Grooming ? groomingMove(engine, *stage) : dressUpMove(engine, *stage);
 }
 
 }  // namespace assist

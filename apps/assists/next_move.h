@@ -26,10 +26,7 @@ struct Move {
     std::string items;  // tapping a dress-up item: its category's thumbnails, items + n + ".png"
 };
 
-// The stage's next button, shown once the stage is finished.
-inline constexpr const char* kNextButton = "c_btn_next.png";
-
-// The next move in the scene shown by `engine`; Wait outside the three stages and during fades.
+// The next move in the scene shown by `engine`; Wait outside the stages and during fades.
 Move nextMove(eng::Engine& engine);
 
 // The zig-zag over every picture of the animal, its outline widened below and above, where

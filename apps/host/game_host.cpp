@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "engine/backends/sdl/exact_fit.h"
 #include "engine/input.h"
 #include "hand_line.h"
@@ -34,7 +34,7 @@ GameHost::GameHost(const HostSetup& setup) : setup_(setup) {
     };
     engine_ = std::make_unique<eng::Engine>(FurbishApp::engineDefinition(
         {drawing_->textures.get(), drawing_->measurer.get(), sound_.get(), setup_.store, &panels_->gate(), &panels_->ads()}));
-    scope_ = std::make_unique<eng::EngineScope>(*engine_);
+    const eng::EngineScope scope(*engine_);  // what the game's parts set up is this engine's
     engine_->connectVideoSource(&panels_->video());
     app_ = std::make_unique<FurbishApp>();
     drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer, fonts);
@@ -62,8 +62,9 @@ GameHost::GameHost(const HostSetup& setup) : setup_(setup) {
 GameHost::~GameHost() = default;
 
 void GameHost::launch(const std::string& start) {
+    const eng::EngineScope scope(*engine_);
     if (start.empty()) app_->launched(*engine_);
-    else app_->launched(*engine_, [start] { return createSceneNamed(start); });
+    else app_->launched(*engine_, [start] { return catalogue::makeNamed(start); });
 }
 
 void GameHost::play(const std::vector<sim::Command>& script) {
@@ -80,6 +81,7 @@ void GameHost::catchUp(double seconds) {
 }
 
 void GameHost::step() {
+    const eng::EngineScope scope(*engine_);
     followShape();
     if (const auto applied = player_->applyDue(clock_.frame()); !applied) failScript(applied.error().message);
     if (done()) return;
@@ -114,6 +116,7 @@ void GameHost::failScript(const std::string& message) {
 // assist draws over the game, all of it is painted with the renderer over the drawn frame.
 // Returns the view's areas that changed (see SceneDrawer::draw).
 const std::vector<eng::sdl::PixelBox>& GameHost::drawFrame(bool onlyChanges) {
+    const eng::EngineScope scope(*engine_);
     SDL_Renderer* renderer = setup_.renderer;
     const bool kept = setup_.fit == Fit::Kept;
     SDL_Rect area{};
@@ -202,6 +205,7 @@ void GameHost::showFrame() {
 }
 
 void GameHost::handle(const SDL_Event& e) {
+    const eng::EngineScope scope(*engine_);
     if (e.type == SDL_KEYUP) {
         const SDL_Keycode k = e.key.keysym.sym;
         const bool back = k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK;
@@ -248,11 +252,15 @@ void GameHost::followShape() {
     syncLifecycle();
 }
 
-void GameHost::backKey() { panels_->keyUp(*engine_, eng::kKeyBack); }
+void GameHost::backKey() {
+    const eng::EngineScope scope(*engine_);
+    panels_->keyUp(*engine_, eng::kKeyBack);
+}
 
 // A scripted run follows its own background and foreground commands, not the desktop's focus.
 // With the assists the game stays paused, under its cover, until the player touches it again.
 void GameHost::toBackground() {
+    const eng::EngineScope scope(*engine_);
     if (setup_.followsOnlyScript) return;
     away_ = true;
     if (assists_) assists_->pause();
@@ -260,6 +268,7 @@ void GameHost::toBackground() {
 }
 
 void GameHost::toForeground() {
+    const eng::EngineScope scope(*engine_);
     if (minimized_ || (assists_ && assists_->paused())) return;
     away_ = false;
     syncLifecycle();

@@ -65,6 +65,7 @@ struct HostSetup {
     SDL_Color barColour{0, 0, 0, 255};  // beside the game when its shape is kept
 };
 
+// Each call that reaches the game binds its engine for the length of the call.
 class GameHost {
 public:
     // Asked before each step whether a scripted run is through (the run then ends).
@@ -170,7 +171,6 @@ private:
     std::unique_ptr<eng::sdl::MixerSound> sound_;
     std::unique_ptr<PlatformPanels> panels_;
     std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::EngineScope> scope_;
     std::unique_ptr<FurbishApp> app_;
     std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
     std::unique_ptr<FrameStats> stats_ = FrameStats::fromEnvironment();

@@ -9,6 +9,19 @@
 namespace sim {
 
 using assist::findShown;
+using catalogue::SceneId;
+
+int GameSummary::earnedIn(std::string_view stage) const {
+    for (const StageCoins& e : earned)
+        if (e.stage == stage) return e.coins;
+    return 0;
+}
+
+int GameSummary::earnedInAll() const {
+    int all = 0;
+    for (const StageCoins& e : earned) all += e.coins;
+    return all;
+}
 
 int animalIndexNamed(const std::string& name) {
     for (int i = 1; i <= animals::kCount; ++i)
@@ -66,7 +79,7 @@ void Autoplay::stroke(const assist::Move& move) {
 }
 
 // Works each tool until it flies off, then takes the next button.
-app::Expected<void> Autoplay::groom(const std::string& stage) {
+app::Expected<void> Autoplay::groom(const catalogue::Stage& stage) {
     r_.wait(0.6);
     std::string tool;
     int attempts = 0;
@@ -77,9 +90,10 @@ app::Expected<void> Autoplay::groom(const std::string& stage) {
         stroke(m);
     }
     const double until = r_.time() + 5;
-    while (r_.time() < until && !findShown(r_.engine(), assist::kNextButton)) r_.frame();
+    const std::string finish(stage.finish);
+    while (r_.time() < until && !findShown(r_.engine(), finish)) r_.frame();
     r_.wait(0.1);
-    if (!tapPicture(assist::kNextButton)) return app::Error{"no next button in " + stage};
+    if (!tapPicture(finish)) return app::Error{"no next button in the " + std::string(stage.word)};
     return {};
 }
 
@@ -105,13 +119,14 @@ bool Autoplay::buyCheapest(const std::string& item, GameSummary& out) {
     return bought;
 }
 
-app::Expected<void> Autoplay::dressUp(GameSummary& out) {
+app::Expected<void> Autoplay::dressUp(const catalogue::Stage& stage, GameSummary& out) {
+    const std::string finish(stage.finish);
     r_.wait(0.3);
     bool bought = false;
     int moves = 0;
     // Every category on show, each dressed in its free first item; on the way, the cheapest
     // locked item the balance covers is bought once and worn.
-    for (assist::Move m = assist::nextMove(r_.engine()); m.kind == assist::Move::Kind::Tap && m.target != assist::kNextButton;
+    for (assist::Move m = assist::nextMove(r_.engine()); m.kind == assist::Move::Kind::Tap && m.target != finish;
          m = assist::nextMove(r_.engine())) {
         if (++moves > kMostAttempts || r_.finished()) break;
         tapAt(m.press);
@@ -123,10 +138,22 @@ app::Expected<void> Autoplay::dressUp(GameSummary& out) {
         if (!bought) bought = buyCheapest(m.items, out);
     }
     r_.wait(0.2);
-    if (!tapPicture(assist::kNextButton)) return app::Error{"the dress-up stage's next button never came"};
+    if (!tapPicture(finish)) return app::Error{"the " + std::string(stage.word) + " stage's next button never came"};
     r_.wait(4.5);
     if (!tapPicture("c_home.png")) return app::Error{"no home button on the completion overlay"};
-    if (!waitForScene("Home", 3)) return app::Error{"the home menu never came back"};
+    if (!waitForScene(catalogue::nameOf(SceneId::Home), 3)) return app::Error{"the home menu never came back"};
+    return {};
+}
+
+// Waits for the stage (longer for the first, after the loading scene), then plays it.
+app::Expected<void> Autoplay::playStage(const catalogue::Entry& entry, GameSummary& out) {
+    const catalogue::Stage& stage = *entry.stage;
+    const double longest = entry.id == catalogue::firstStage() ? 12 : 5;
+    if (!waitForScene(entry.name, longest)) return app::Error{"the " + std::string(stage.word) + " stage never came"};
+    if (stage.play == catalogue::Play::DressUp) return dressUp(stage, out);
+    const int before = balance();
+    if (auto groomed = groom(stage); !groomed) return groomed.error();
+    out.earned.push_back({std::string(stage.word), balance() - before});
     return {};
 }
 
@@ -134,10 +161,10 @@ app::Expected<GameSummary> Autoplay::playGame(int animalIndex) {
     GameSummary out;
     out.animal = animals::nameWord(animalIndex);
     const double start = r_.time();
-    if (!waitForScene("Home", 10)) return app::Error{"the home menu never came"};
+    if (!waitForScene(catalogue::nameOf(SceneId::Home), 10)) return app::Error{"the home menu never came"};
     r_.wait(2.6);  // the play button flies in
     if (!tapPicture("h_btn_play.png")) return app::Error{"no play button"};
-    if (!waitForScene("Selection1", 5)) return app::Error{"the animal selection never came"};
+    if (!waitForScene(catalogue::nameOf(SceneId::Selection), 5)) return app::Error{"the animal selection never came"};
     // A point of the animal's resting outline that no earlier animal's outline covers.
     std::vector<eng::Rect> boxes;
     for (int i = 1; i <= animals::kCount; ++i) {
@@ -158,16 +185,9 @@ app::Expected<GameSummary> Autoplay::playGame(int animalIndex) {
             tapped = true;
         }
     if (!tapped) return app::Error{"the animal cannot be touched"};
-    if (!waitForScene("Play1", 12)) return app::Error{"the salon stage never came"};
-    const int beforeSalon = balance();
-    if (auto groomed = groom("the salon"); !groomed) return groomed.error();
-    out.salon = balance() - beforeSalon;
-    if (!waitForScene("Play2", 5)) return app::Error{"the bath stage never came"};
-    const int beforeBath = balance();
-    if (auto groomed = groom("the bath"); !groomed) return groomed.error();
-    out.bath = balance() - beforeBath;
-    if (!waitForScene("Play3", 5)) return app::Error{"the dress-up stage never came"};
-    if (auto dressed = dressUp(out); !dressed) return dressed.error();
+    for (const catalogue::Entry& entry : catalogue::entries())
+        if (entry.stage)
+            if (auto played = playStage(entry, out); !played) return played.error();
     out.balance = balance();
     out.seconds = r_.time() - start;
     return out;

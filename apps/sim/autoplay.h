@@ -4,6 +4,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/scene_catalogue.h"
 
 #include "expected.h"
 #include "next_move.h"
@@ -11,13 +15,21 @@
 
 namespace sim {
 
+// The coins earned in one grooming stage, named by its word ("salon").
+struct StageCoins {
+    std::string stage;
+    int coins = 0;
+};
+
 struct GameSummary {
     std::string animal;
-    int salon = 0;    // coins earned in the salon stage
-    int bath = 0;     // coins earned in the bath stage
+    std::vector<StageCoins> earned;  // each grooming stage, in the order played
     int spent = 0;    // coins spent in the dress-up stage
     int balance = 0;  // the saved balance at the end
     double seconds = 0;
+    // The coins earned in the stage of that word (0 for none).
+    int earnedIn(std::string_view stage) const;
+    int earnedInAll() const;
 };
 
 class Autoplay {
@@ -32,9 +44,10 @@ private:
     static constexpr int kMostAttempts = 40;
 
     bool waitForScene(const std::string& name, double maxSeconds);
-    app::Expected<void> groom(const std::string& stage);
+    app::Expected<void> playStage(const catalogue::Entry& entry, GameSummary& out);
+    app::Expected<void> groom(const catalogue::Stage& stage);
     void stroke(const assist::Move& move);
-    app::Expected<void> dressUp(GameSummary& out);
+    app::Expected<void> dressUp(const catalogue::Stage& stage, GameSummary& out);
     bool buyCheapest(const std::string& item, GameSummary& out);
     bool tapPicture(const std::string& file);
     void tapAt(eng::Vec2 p);

@@ -1,16 +1,26 @@
 #include "command_line.h"
 
+#include "app/animals.h"
+
 namespace sim {
 
-const char* const kUsage =
-    "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE] [--assists]\n"
-    "       furbish-sim --autoplay camel|cat|goat|horse|lion|sheep|all [--summary] [--record FILE]\n"
-    "                   [--data DIR] [--settings FILE] [--seed N] [--assists]\n"
-    "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
-    "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
-    "would and ends each with a summary line; --summary prints only those, one plain line per game;\n"
-    "--record writes its touches and frames as a script. --assists adds the front ends' helping\n"
-    "hand, told as \"hand\" lines.\n";
+std::string animalChoices(std::string_view between, std::string_view beforeAll) {
+    std::string words;
+    for (std::string_view word : animals::kNameWords) words += std::string(word) + std::string(between);
+    words.resize(words.size() - between.size());
+    return words + std::string(beforeAll) + "all";
+}
+
+std::string usageText() {
+    return "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE] [--assists]\n"
+           "       furbish-sim --autoplay " + animalChoices("|", "|") + " [--summary] [--record FILE]\n"
+           "                   [--data DIR] [--settings FILE] [--seed N] [--assists]\n"
+           "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
+           "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
+           "would and ends each with a summary line; --summary prints only those, one plain line per game;\n"
+           "--record writes its touches and frames as a script. --assists adds the front ends' helping\n"
+           "hand, told as \"hand\" lines.\n";
+}
 
 app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args) {
     CommandLine line;

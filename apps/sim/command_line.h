@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expected.h"
@@ -18,7 +19,10 @@ struct CommandLine : app::LaunchOptions {
     bool assists = false;      // the front ends' helping hand, told as "hand" lines
 };
 
-extern const char* const kUsage;
+// The animals' words, each followed by `between` but the last, then `beforeAll` and "all".
+std::string animalChoices(std::string_view between, std::string_view beforeAll);
+// What `--help` prints.
+std::string usageText();
 
 app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/animals.h"
 #include "autoplay.h"
 #include "command_line.h"
 #include "data_folder.h"
@@ -14,7 +15,7 @@
 namespace {
 
 int usage(const std::string& why) {
-    std::fprintf(stderr, "furbish-sim: %s\n%s", why.c_str(), sim::kUsage);
+    std::fprintf(stderr, "furbish-sim: %s\n%s", why.c_str(), sim::usageText().c_str());
     return 2;
 }
 
@@ -30,14 +31,15 @@ std::vector<int> animalsNamed(const std::string& which) {
         return i ? std::vector<int>{i} : std::vector<int>{};
     }
     std::vector<int> all;
-    for (int i = 1; i <= 6; ++i) all.push_back(i);
+    for (int i = 1; i <= animals::kCount; ++i) all.push_back(i);
     return all;
 }
 
 // One game's summary for a person to read.
 void printSummary(const sim::GameSummary& s) {
-    std::printf("%-6s  salon +%d coins, bath +%d coins, spent %d, balance %d  (%.0f s of play)\n", s.animal.c_str(), s.salon,
-                s.bath, s.spent, s.balance, s.seconds);
+    std::printf("%-6s  ", s.animal.c_str());
+    for (const sim::StageCoins& e : s.earned) std::printf("%s +%d coins, ", e.stage.c_str(), e.coins);
+    std::printf("spent %d, balance %d  (%.0f s of play)\n", s.spent, s.balance, s.seconds);
 }
 
 int autoplay(sim::Runner& runner, const std::vector<int>& animals, bool summaryOnly) {
@@ -54,7 +56,8 @@ int autoplay(sim::Runner& runner, const std::vector<int>& animals, bool summaryO
             continue;
         }
         auto j = runner.log().begin("summary");
-        j.key("animal").str(s.animal).key("salon").integer(s.salon).key("bath").integer(s.bath);
+        j.key("animal").str(s.animal);
+        for (const sim::StageCoins& e : s.earned) j.key(e.stage).integer(e.coins);
         j.key("spent").integer(s.spent).key("balance").integer(s.balance).key("seconds").num(s.seconds);
         runner.log().emit();
     }
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
     const auto line = sim::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!line) return usage(line.error().message);
     if (line->help) {
-        std::fputs(sim::kUsage, stdout);
+        std::fputs(sim::usageText().c_str(), stdout);
         return 0;
     }
     const auto data = app::dataFolder(line->dataDir);
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
 
     if (!line->autoplay.empty()) {
         if (animalsNamed(line->autoplay).empty())
-            return usage("--autoplay needs camel, cat, goat, horse, lion, sheep or all");
+            return usage("--autoplay needs " + sim::animalChoices(", ", " or "));
         if (line->summaryOnly) options.out = nullptr;
         sim::Runner runner(options);
         if (auto launched = runner.launch(); !launched) return refuse(launched.error());

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "bridge/private_message.h"
 #include "engine/warnings.h"
 #include "hand_line.h"
@@ -73,7 +73,6 @@ Runner::Runner(Options options)
     store_->onHeld = [tell](const std::string& key, std::int64_t value, bool isBool) { tell("held", key, value, isBool); };
     engine_ = std::make_unique<eng::Engine>(
         FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
-    scope_ = std::make_unique<eng::EngineScope>(*engine_);
     engine_->setObserver(&observer_);
     // The record of finished stages beside a store the run keeps, as the window keeps it.
     if (options_.assists && !temporary && options_.settingsPath != ":memory:")
@@ -87,7 +86,6 @@ Runner::Runner(Options options)
 
 Runner::~Runner() {
     setCommandObserver(nullptr);
-    scope_.reset();
     engine_.reset();
     store_.reset();
     if (!tempPath_.empty()) removeStore(tempPath_);
@@ -101,13 +99,13 @@ app::Expected<void> Runner::launch() {
         app_.launched(*engine_);
         return {};
     }
-    const auto& names = sceneNames();
+    const auto& names = catalogue::names();
     if (std::find(names.begin(), names.end(), options_.start) == names.end()) {
         std::string known;
         for (const auto& n : names) known += " " + n;
         return app::Error{"unknown scene \"" + options_.start + "\"; one of:" + known};
     }
-    app_.launched(*engine_, [this] { return createSceneNamed(options_.start); });
+    app_.launched(*engine_, [this] { return catalogue::makeNamed(options_.start); });
     return {};
 }
 
@@ -176,6 +174,7 @@ void Runner::drag(eng::Vec2 from, eng::Vec2 to, long moves) {
 }
 
 app::Expected<void> Runner::apply(const Command& c) {
+    const eng::EngineScope scope(*engine_);  // a command may reach the game outside the engine's own calls
     using Op = Command::Op;
     switch (c.op) {
     case Op::Wait: wait(c.seconds); break;

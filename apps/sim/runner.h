@@ -93,7 +93,6 @@ private:
     std::unique_ptr<eng::TextureCache> textures_;
     std::unique_ptr<eng::SettingsStore> store_;
     std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::EngineScope> scope_;
     FurbishApp app_;
     eng::FrameClock clock_;
     bool away_ = false;  // in the background, by the script: no quiet for the hand

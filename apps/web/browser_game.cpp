@@ -11,7 +11,7 @@
 #include <deque>
 
 #include "app/application.h"
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "bridge/private_message.h"
 #include "engine/backends/headless/event_log.h"
 #include "engine/backends/sdl/sdl_handles.h"
@@ -97,7 +97,7 @@ public:
 private:
     void start() {
         if (!open()) return;
-        const auto& names = sceneNames();
+        const auto& names = catalogue::names();
         const bool known = options_.start.empty() || std::find(names.begin(), names.end(), options_.start) != names.end();
         if (!known) {
             fail("unknown scene \"" + options_.start + "\"");

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/application.h"
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "engine/backends/sdl/sdl_handles.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/settings.h"
@@ -215,7 +215,7 @@ host::HostSetup FrontEnd::setup() {
 }
 
 int FrontEnd::run() {
-    const auto& names = sceneNames();
+    const auto& names = catalogue::names();
     if (!options_.start.empty() && std::find(names.begin(), names.end(), options_.start) == names.end()) {
         std::string known;
         for (const auto& n : names) known += " " + n;

@@ -1,12 +1,12 @@
 // A second game on the engine alone: one scene, one picture, one action, run headless.
 #include <cstdio>
 
-#include "engine/backends/headless/quiet_services.h"
+#include "engine/engine.h"
 #include "engine/picture.h"
 
 int main() {
-    eng::headless::QuietServices services;  // no window; without a data folder, pictures are placeholders
-    eng::Engine engine({.designSize = {320, 240}, .appName = "slide", .services = services.services()});
+    // Every service the headless stand-in: no window; without a data folder, pictures are placeholders.
+    eng::Engine engine({.designSize = {320, 240}, .appName = "slide"});
     const eng::EngineScope scope(engine);
     auto scene = std::make_unique<eng::Scene>("Slide");
     eng::Picture* star = scene->add(eng::Picture::make("star.png"));

@@ -74,12 +74,19 @@ TEST(EngineDefinition, ItsClockCountsTheFramesItRanAtItsFrameRate) {
     EXPECT_DOUBLE_EQ(engine.clock().time(), 4.0 / 30);
 }
 
-TEST(EngineDefinitionDeath, AScopeOfAnotherEngineInsideAScopeIsAFault) {
-    headless::QuietServices quiet;
-    Engine one({.services = quiet.services()});
-    Engine other({.services = quiet.services()});
-    const EngineScope scope(one);
-    EXPECT_DEATH(EngineScope{other}, "inside the scope of another engine");
+TEST(EngineDefinition, ScopesOfSeveralEnginesNestAndTheInnermostHolds) {
+    Engine one;
+    Engine other;
+    {
+        const EngineScope outer(one);
+        {
+            const EngineScope inner(other);
+            EXPECT_EQ(EngineScope::bound(), &other);
+            EXPECT_EQ(&Node().engine(), &other);
+        }
+        EXPECT_EQ(EngineScope::bound(), &one);
+    }
+    EXPECT_EQ(EngineScope::bound(), nullptr);
 }
 
 TEST(EngineDefinitionDeath, APictureBuiltOutsideEveryScopeIsAFault) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/emitter.h"
+#include "engine/engine.h"
 #include "engine/picture.h"
 #include "engine/texture_cache.h"
 #include "engine/warnings.h"
@@ -36,6 +37,37 @@ TEST(Warnings, ACaptureTakesTheLinesAndEveryKeyWarnsAgainInIt) {
     }
     warnOnce("sink-test seen", "after");  // the process had seen the key before the captures
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(Warnings, AnEnginesCallbackTakesWhatIsReportedDuringItsCallsEachKeyOnce) {
+    using Kept = std::vector<std::pair<Notice, std::string>>;
+    Kept first, second;
+    auto keep = [](Kept& into) { return [&into](Notice kind, std::string_view text) { into.emplace_back(kind, text); }; };
+    Engine one({.onWarning = keep(first)});
+    Engine other({.onWarning = keep(second)});
+    Engine plain;  // no callback: lines on stderr
+    testing::internal::CaptureStderr();
+    warn("outside every call");
+    {
+        const EngineScope scope(one);
+        warn("plain");
+        note("noted");
+        warnOnce("sink-test engine key", "once");
+        warnOnce("sink-test engine key", "twice");
+        {
+            const EngineScope inner(other);
+            warnOnce("sink-test engine key", "in the other engine");
+        }
+        warn("back in the first");
+    }
+    {
+        const EngineScope scope(plain);
+        note("on stderr");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "warning: outside every call\nnote: on stderr\n");
+    EXPECT_EQ(first, (Kept{{Notice::Warning, "plain"}, {Notice::Note, "noted"}, {Notice::Warning, "once"},
+                           {Notice::Warning, "back in the first"}}));
+    EXPECT_EQ(second, (Kept{{Notice::Warning, "in the other engine"}}));
 }
 
 TEST(Warnings, AMissingPictureWarnsOnceAndAMissingParticleDefinitionToo) {

@@ -232,6 +232,8 @@ void play(const Trouble& t) {
         return;
     }
     EXPECT_EQ(second, "saving") << errors;
+    // Held, then saving again: told once, as a note through the warning sink.
+    EXPECT_EQ(lines(errors, "note: settings are being saved again in \"" + p.path + "\""), trouble ? 1 : 0) << errors;
     auto after = fileValues(p.path);
     EXPECT_EQ(after["coin"], t.coinAfter);
     EXPECT_EQ(after["camel1"], t.camelAfter);

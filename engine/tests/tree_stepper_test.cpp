@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/actions.h"
+#include "engine/engine.h"
 #include "engine/node.h"
 #include "engine/tree_stepper.h"
 
@@ -145,6 +146,8 @@ const Scenario kScenarios[] = {
 };
 
 TEST(TreeStepper, ThePassIsTheWalkThroughEveryChangeOfShape) {
+    Engine engine;  // the trees are this engine's, and count their changes in it
+    const EngineScope scope(engine);
     for (const Scenario& s : kScenarios) {
         SCOPED_TRACE(s.name);
         World flat, walked;

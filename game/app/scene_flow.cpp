@@ -1,38 +1,37 @@
 #include "scene_flow.h"
 
-#include "app/splash_scene.h"
-#include "bridge/reward_video.h"
-#include "menus/home.h"
-#include "menus/progress_class_scene.h"
-#include "menus/selection1.h"
-#include "stages/bath/play2.h"
-#include "stages/dressup/play3.h"
-#include "stages/salon/play1.h"
+#include <string_view>
+
+#include "app/scene_catalogue.h"
 
 namespace flow {
 
 namespace {
 
+using catalogue::SceneId;
+
 enum class Change { Replace, Push };
+// Where a way leads: to one scene, or to a stage by its place in the catalogue.
+enum class To { Scene, FirstStage, NextStage };
 
 struct Route {
     Way way;
-    std::unique_ptr<eng::Scene> (*create)();
+    To to;
+    SceneId scene;  // for To::Scene
     double fade;
     Change change = Change::Replace;
 };
 
 constexpr Route kRoutes[] = {
-    {Way::SplashDone, Home::createScene, 0.8},
-    {Way::Play, Selection1::createScene, 1.0},
-    {Way::AnimalChosen, ProgressClassScene::createScene, 1.0},
-    {Way::Loaded, Play1::createScene, 0.8},
-    {Way::SalonDone, Play2::createScene, 1.0},
-    {Way::BathDone, Play3::createScene, 1.0},
-    {Way::Home, Home::createScene, 1.0},
-    {Way::PlayAgain, Play1::createScene, 1.0},
-    {Way::NextAnimal, Selection1::createScene, 1.0},
-    {Way::CoinVideo, Reward_Video::createScene, 0.0, Change::Push},
+    {Way::SplashDone, To::Scene, SceneId::Home, 0.8},
+    {Way::Play, To::Scene, SceneId::Selection, 1.0},
+    {Way::AnimalChosen, To::Scene, SceneId::Loading, 1.0},
+    {Way::Loaded, To::FirstStage, {}, 0.8},
+    {Way::StageDone, To::NextStage, {}, 1.0},
+    {Way::Home, To::Scene, SceneId::Home, 1.0},
+    {Way::PlayAgain, To::FirstStage, {}, 1.0},
+    {Way::NextAnimal, To::Scene, SceneId::Selection, 1.0},
+    {Way::CoinVideo, To::Scene, SceneId::RewardVideo, 0.0, Change::Push},
 };
 
 constexpr bool everyWayHasOneRoute() {
@@ -51,18 +50,37 @@ const Route& routeOf(Way way) {
     return kRoutes[0];
 }
 
+// The name of the scene `node` belongs to (empty outside a scene).
+std::string_view sceneOf(const eng::Node& node) {
+    const eng::Node* root = &node;
+    while (root->parent()) root = root->parent();
+    const auto* scene = dynamic_cast<const eng::Scene*>(root);
+    return scene ? std::string_view(scene->name()) : std::string_view();
+}
+
+SceneId targetOf(const Route& route, const eng::Node& from) {
+    switch (route.to) {
+    case To::Scene: return route.scene;
+    case To::FirstStage: return catalogue::firstStage();
+    case To::NextStage: return catalogue::stageAfter(sceneOf(from));
+    }
+    return route.scene;
+}
+
 }  // namespace
 
-std::unique_ptr<eng::Scene> firstScene() { return SplashScene::createScene(); }
+std::unique_ptr<eng::Scene> firstScene() { return catalogue::make(catalogue::SceneId::Splash); }
 
 void go(eng::Node& from, Way way, eng::Leaving leaving) {
     const Route& route = routeOf(way);
     eng::Engine& engine = from.engine();
+    const eng::EngineScope scope(engine);  // the next scene is built for the engine of `from`
+    const SceneId to = targetOf(route, from);
     if (route.change == Change::Push) {
-        engine.push(route.create());
+        engine.push(catalogue::make(to));
         return;
     }
-    engine.replace(route.create(), route.fade, leaving);
+    engine.replace(catalogue::make(to), route.fade, leaving);
 }
 
 }  // namespace flow

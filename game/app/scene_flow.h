@@ -13,11 +13,10 @@ enum class Way {
     SplashDone,    // the splash, after 1.5 s: the home menu
     Play,          // the home menu's play button: the animal selection
     AnimalChosen,  // an animal touched: the loading scene
-    Loaded,        // the loading bar finished: the salon stage
-    SalonDone,     // the salon's next button: the bath stage
-    BathDone,      // the bath's next button: the dress-up stage
+    Loaded,        // the loading bar finished: the first stage
+    StageDone,     // a stage's next button: the stage after it in the catalogue (after the last, home)
     Home,          // the back key of the selection and the stages, the completion's home button
-    PlayAgain,     // the completion's play-again button: the salon stage, the same animal
+    PlayAgain,     // the completion's play-again button: the first stage, the same animal
     NextAnimal,    // the completion's next button: the animal selection
     CoinVideo,     // the coin store's video button: the rewarded video, on top of the stage
 };

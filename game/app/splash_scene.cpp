@@ -2,12 +2,11 @@
 
 #include "app/positions.h"
 #include "app/scene_flow.h"
-#include "app/scene_helpers.h"
 #include "bridge/private_message.h"
+#include "engine/engine.h"
 
 eng::Picture* spritebg = nullptr;
 
-std::unique_ptr<eng::Scene> SplashScene::createScene() { return makeSceneWith<SplashScene>("SplashScene"); }
 
 SplashScene::~SplashScene() { spritebg = nullptr; }
 

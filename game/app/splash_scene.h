@@ -9,7 +9,6 @@ extern eng::Picture* spritebg;
 
 class SplashScene : public eng::Layer {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     ~SplashScene() override;
     bool init();
 };

@@ -2,13 +2,12 @@
 
 #include "app/animals.h"
 #include "app/positions.h"
-#include "app/scene_helpers.h"
 #include "bridge/private_message.h"
+#include "engine/engine.h"
 #include "engine/platform.h"
 #include "engine/settings.h"
 #include "engine/text_label.h"
 
-std::unique_ptr<eng::Scene> Reward_Video::createScene() { return makeSceneWith<Reward_Video>("Reward_Video"); }
 
 namespace {
 

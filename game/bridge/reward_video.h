@@ -14,7 +14,6 @@ using ResultMap = std::map<std::string, std::string>;
 
 class Reward_Video : public eng::Layer {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
     // The result handler; `value` is null when the result is not a keyed map.
     void gameTestMethod(eng::Node* element, const ResultMap* value);

@@ -6,10 +6,10 @@
 #include "app/music_state.h"
 #include "app/positions.h"
 #include "app/scene_flow.h"
-#include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/animations.h"
 #include "effects/sound_fx.h"
+#include "engine/engine.h"
 #include "engine/sound.h"
 
 namespace {
@@ -58,7 +58,6 @@ const char* chooseTrack() { return kTracks[std::rand() % 2]; }
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> Home::createScene() { return makeSceneWith<Home>("Home"); }
 
 bool Home::init() {
     setKeyHandler([this](int key) { onBackKey(key); });

@@ -11,7 +11,6 @@
 
 class Home : public eng::Layer {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
 
     // Play, rating and more-games buttons.

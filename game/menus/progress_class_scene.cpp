@@ -2,7 +2,7 @@
 
 #include "app/positions.h"
 #include "app/scene_flow.h"
-#include "app/scene_helpers.h"
+#include "engine/engine.h"
 #include "engine/picture.h"
 
 namespace {
@@ -24,9 +24,6 @@ constexpr eng::Vec2 kBarEnd{548, 320};
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> ProgressClassScene::createScene() {
-    return makeSceneWith<ProgressClassScene>("ProgressClassScene");
-}
 
 bool ProgressClassScene::init() {
     eng::Picture* sprites[3] = {};

@@ -8,6 +8,5 @@
 
 class ProgressClassScene : public eng::Layer {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
 };

@@ -5,9 +5,9 @@
 #include "app/animals.h"
 #include "app/positions.h"
 #include "app/scene_flow.h"
-#include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/sound_fx.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/settings.h"
 
@@ -30,7 +30,6 @@ eng::ActionPtr hop() { return eng::sequence(eng::moveBy(kHopUp, kHopStep), eng::
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> Selection1::createScene() { return makeSceneWith<Selection1>("Selection1"); }
 
 bool Selection1::init() {
     privateMessage("cacheSlot2");

@@ -1,9 +1,10 @@
-// The animal selection: six hopping animals; touching one stores the choice and leads, one
+// The animal selection: every animal hopping; touching one stores the choice and leads, one
 // second later, to the loading scene. The back key returns home.
 #pragma once
 
 #include <memory>
 
+#include "app/animals.h"
 #include "app/key_latch.h"
 #include "engine/geometry.h"
 #include "engine/node.h"
@@ -11,7 +12,6 @@
 
 class Selection1 : public eng::Layer {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
 
     bool chosen() const { return chosen_; }
@@ -23,9 +23,9 @@ private:
     void choose(int position);
     void onBackKey(int key);
 
-    eng::Picture* animals_[6] = {};
+    eng::Picture* animals_[animals::kCount] = {};
     // Taken once at the home positions, so they do not follow the hops.
-    eng::Rect hitRects_[6] = {};
+    eng::Rect hitRects_[animals::kCount] = {};
     bool chosen_ = false;
     int chosenPosition_ = 0;
     KeyLatch backKeyLatch_;

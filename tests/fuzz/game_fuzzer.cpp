@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/animals.h"
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "bridge/reward_video.h"
 #include "runner.h"
 
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (ledger.spent != ledger.bought) broken("coins spent differ from the prices bought", ledger.spent, ledger.bought);
         if (eng::Scene* s = runner.engine().runningScene()) {
             bool known = false;
-            for (const auto& n : sceneNames()) known = known || n == s->name();
+            for (const auto& n : catalogue::names()) known = known || n == s->name();
             if (!known) broken("unknown scene", 0, 0);
         }
     }

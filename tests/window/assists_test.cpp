@@ -19,7 +19,7 @@
 #include <optional>
 
 #include "app/application.h"
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "assists/finished_look.h"
 #include "assists/gate_ring.h"
 #include "panel_painter.h"
@@ -37,6 +37,7 @@
 #include "engine/warnings.h"
 #include "letterbox.h"
 #include "next_move.h"
+#include "stages/common/stage_finish.h"
 #include "offscreen_stack.h"
 #include "front_end.h"
 #include "options.h"
@@ -54,7 +55,7 @@ struct DressUp : test::OffscreenStack {
         engine = std::make_unique<eng::Engine>(
             FurbishApp::engineDefinition({pack.get(), measurer, &sound, &store, &platform, &ads}));
         scope = std::make_unique<eng::EngineScope>(*engine);
-        engine->runFirst(createSceneNamed("Play3"));
+        engine->runFirst(catalogue::makeNamed("Play3"));
         camera = std::make_unique<host::PhotoCamera>(renderer, *fonts, photos.path.string());
     }
     ~DressUp() {
@@ -136,8 +137,8 @@ std::vector<SDL_Rect> interfaceBoxes(eng::Node& root) {
 TEST(Photo, IsTheStageFrameWithoutItsInterface) {
     DressUp d;
     d.steps(30);
-    d.tapUntil([&] { return assist::findShown(*d.engine, assist::kNextButton) != nullptr; });
-    ASSERT_TRUE(assist::findShown(*d.engine, assist::kNextButton)) << "the planner dresses every category";
+    d.tapUntil([&] { return assist::findShown(*d.engine, kit::kNextButton) != nullptr; });
+    ASSERT_TRUE(assist::findShown(*d.engine, kit::kNextButton)) << "the planner dresses every category";
     d.steps(120);  // the last sparkles die out
 
     // The photo and the frame the window shows, at the same moment.

@@ -12,7 +12,7 @@
 
 #include "app/animals.h"
 #include "app/application.h"
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "bridge/private_message.h"
 #include "bridge/reward_video.h"
 #include "panel_painter.h"
@@ -170,9 +170,9 @@ TEST(WindowRewardVideo, WatchedToTheEndPaysTheStageAndSkippedPaysNothing) {
         Desk d;
         d.store.setInt(keys::kLevel, 2);
         d.store.setInt(keys::kCoin, 30);
-        d.app.launched(*d.engine, [] { return createSceneNamed("Play3"); });
+        d.app.launched(*d.engine, [] { return catalogue::makeNamed("Play3"); });
         d.frames(30);
-        d.engine->push(Reward_Video::createScene());
+        d.engine->push(catalogue::make(catalogue::SceneId::RewardVideo));
         ASSERT_TRUE(d.panels->video().isUp());
         EXPECT_EQ(d.lifecycle, Lifecycle{"background"});
         d.tap({548, 320});  // the card's picture is no button
@@ -305,7 +305,7 @@ TEST(WindowPanelPaint, PaintedIntoTheFrameItLooksAsTheRenderersPaint) {
         void (*open)(Desk&);
     } cases[] = {
         {"house ad", [](Desk&) { privateMessage("cacheSlot3"), privateMessage("showSlot3"); }},
-        {"video card, 2.5 s in", [](Desk& d) { d.engine->push(Reward_Video::createScene()), d.frames(150); }},
+        {"video card, 2.5 s in", [](Desk& d) { d.engine->push(catalogue::make(catalogue::SceneId::RewardVideo)), d.frames(150); }},
         {"parental gate", [](Desk& d) { privateMessage("rateUs"), d.frames(70); }},
         {"parental gate over a fade", [](Desk& d) { d.engine->replace(bandsScene(), 1.0), d.frames(20), privateMessage("rateUs"); }},
     };

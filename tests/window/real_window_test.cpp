@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/scene_directory.h"
+#include "app/scene_catalogue.h"
 #include "panel_painter.h"
 #include "engine/backends/sdl/sdl_drawing.h"
 #include "engine/backends/sdl/sdl_fonts.h"
@@ -64,7 +64,7 @@ struct Screen : test::DrawingStack {
         full = std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts);
         painter = std::make_unique<host::PanelPainter>(renderer, *fonts);
         if (first.empty()) app.launched(*engine);
-        else app.launched(*engine, [&first] { return createSceneNamed(first); });
+        else app.launched(*engine, [&first] { return catalogue::makeNamed(first); });
     }
     ~Screen() {
         painter.reset();

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "app/animals.h"
+#include "app/scene_catalogue.h"
 #include "engine/safe_file.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
@@ -29,8 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStage = "Play3";
-constexpr const char* kCompleteOverlay = "c_complete.png";
 constexpr double kFlashSeconds = 0.6;
 constexpr int kFlashAlpha = 190;  // at its brightest: soft, the game shows through
 
@@ -66,8 +65,9 @@ void PhotoCamera::advance(eng::Engine& engine, double dt) {
         scene_ = scene;
         overlayShown_ = false;
     }
-    if (!scene || scene->name() != kStage) return;
-    const bool shown = assist::findShown(engine, kCompleteOverlay) != nullptr;
+    const catalogue::Stage* stage = scene ? catalogue::stageNamed(scene->name()) : nullptr;
+    if (!stage || stage->photoAt.empty()) return;
+    const bool shown = assist::findShown(engine, std::string(stage->photoAt)) != nullptr;
     const bool moment = shown && !overlayShown_;
     overlayShown_ = shown;
     if (!moment) return;

@@ -1,4 +1,4 @@
-#include "event_log.h"
+#include "engine/backends/headless/event_log.h"
 
 #include <cmath>
 #include <cstdio>

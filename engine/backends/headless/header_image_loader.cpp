@@ -1,4 +1,4 @@
-#include "header_image_loader.h"
+#include "engine/backends/headless/header_image_loader.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "band_pool.h"
+#include "engine/backends/sdl/band_pool.h"
 
 #include <sched.h>
 

@@ -1,9 +1,9 @@
-#include "loaded_image.h"
+#include "engine/backends/sdl/loaded_image.h"
 
 #include <cstring>
 
 #if ENGINE_SOFT_DRAWING
-#include "soft_image.h"
+#include "engine/backends/sdl/soft_image.h"
 #else
 namespace eng::sdl {
 // Builds without the sprite drawer (the browser) hold no pixels of their own.

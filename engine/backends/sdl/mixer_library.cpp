@@ -1,4 +1,4 @@
-#include "mixer_library.h"
+#include "engine/backends/sdl/mixer_library.h"
 
 #if ENGINE_MIXER_AT_RUN_TIME
 #include <dlfcn.h>

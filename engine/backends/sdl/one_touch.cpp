@@ -1,4 +1,4 @@
-#include "one_touch.h"
+#include "engine/backends/sdl/one_touch.h"
 
 namespace eng::sdl {
 

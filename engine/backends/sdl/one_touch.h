@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "engine/geometry.h"
-#include "exact_fit.h"
+#include "engine/backends/sdl/exact_fit.h"
 
 namespace eng::sdl {
 

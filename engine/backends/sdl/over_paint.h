@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "draw_item.h"
+#include "engine/backends/sdl/draw_item.h"
 #include "engine/geometry.h"
 
 namespace eng::sdl {

@@ -1,8 +1,8 @@
-#include "picture_reader.h"
+#include "engine/backends/sdl/picture_reader.h"
 
 #include <SDL_image.h>
 
-#include "soft_image.h"
+#include "engine/backends/sdl/soft_image.h"
 
 namespace eng::sdl {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "loaded_image.h"
+#include "engine/backends/sdl/loaded_image.h"
 
 namespace eng::sdl {
 

@@ -1,4 +1,4 @@
-#include "sdl_drawing.h"
+#include "engine/backends/sdl/sdl_drawing.h"
 
 #include <SDL_ttf.h>
 
@@ -12,7 +12,7 @@
 #include "engine/text_label.h"
 
 #if ENGINE_SOFT_DRAWING
-#include "sprite_drawer.h"
+#include "engine/backends/sdl/sprite_drawer.h"
 #else
 namespace eng::sdl {
 class SpriteDrawer {};  // not in this build: frames go through the renderer

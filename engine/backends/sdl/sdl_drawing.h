@@ -28,12 +28,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "draw_item.h"
+#include "engine/backends/sdl/draw_item.h"
 #include "engine/engine.h"
-#include "exact_fit.h"
-#include "loaded_image.h"
-#include "over_paint.h"
-#include "sdl_fonts.h"
+#include "engine/backends/sdl/exact_fit.h"
+#include "engine/backends/sdl/loaded_image.h"
+#include "engine/backends/sdl/over_paint.h"
+#include "engine/backends/sdl/sdl_fonts.h"
 
 namespace eng {
 class Emitter;

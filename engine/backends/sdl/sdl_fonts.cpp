@@ -1,4 +1,4 @@
-#include "sdl_fonts.h"
+#include "engine/backends/sdl/sdl_fonts.h"
 
 #include <SDL_ttf.h>
 

@@ -1,10 +1,10 @@
-#include "sdl_images.h"
+#include "engine/backends/sdl/sdl_images.h"
 
 #include <SDL_image.h>
 
-#include "loaded_image.h"
+#include "engine/backends/sdl/loaded_image.h"
 #if ENGINE_SOFT_DRAWING
-#include "picture_reader.h"
+#include "engine/backends/sdl/picture_reader.h"
 #else
 namespace eng::sdl {
 class PictureReader {

@@ -1,12 +1,23 @@
-#include "sdl_platform.h"
-
-#include <SDL.h>
+#include "engine/backends/sdl/sdl_platform.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/backends/link_address.h"
 #include "engine/warnings.h"
 
 namespace eng::sdl {
+
+namespace {
+
+// The address to hand the desktop for `link`; nothing for a link it must not open.
+std::optional<std::string> desktopAddressFor(const std::string& link, LinkOpener& opener) {
+    if (auto page = links::storeWebPage(link)) return opener.handles(links::kStoreScheme) ? link : *page;
+    if (links::isWebAddress(link)) return link;
+    return std::nullopt;
+}
+
+}  // namespace
 
 void SdlPlatform::openUrl(const std::string& url) {
     const bool control = std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
@@ -14,7 +25,12 @@ void SdlPlatform::openUrl(const std::string& url) {
         warn("not opening a malformed link");
         return;
     }
-    if (SDL_OpenURL(url.c_str()) != 0) warn("could not open link " + url + ": " + SDL_GetError());
+    const auto address = desktopAddressFor(url, opener_);
+    if (!address) {
+        warn("not opening a link that is neither a web page nor the store's: " + url);
+        return;
+    }
+    if (std::string error; !opener_.open(*address, error)) warn("could not open link " + *address + ": " + error);
 }
 
 }  // namespace eng::sdl

@@ -1,4 +1,4 @@
-#include "sdl_sound.h"
+#include "engine/backends/sdl/sdl_sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/warnings.h"
-#include "mixer_library.h"
+#include "engine/backends/sdl/mixer_library.h"
 
 namespace eng::sdl {
 

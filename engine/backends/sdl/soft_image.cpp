@@ -1,4 +1,4 @@
-#include "soft_image.h"
+#include "engine/backends/sdl/soft_image.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "sprite_drawer.h"
+#include "engine/backends/sdl/sprite_drawer.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "loaded_image.h"
+#include "engine/backends/sdl/loaded_image.h"
 
 namespace eng::sdl {
 

@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "band_pool.h"
-#include "draw_item.h"
-#include "soft_image.h"
+#include "engine/backends/sdl/band_pool.h"
+#include "engine/backends/sdl/draw_item.h"
+#include "engine/backends/sdl/soft_image.h"
 
 namespace eng::sdl {
 

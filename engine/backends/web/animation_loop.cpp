@@ -1,4 +1,4 @@
-#include "animation_loop.h"
+#include "engine/backends/web/animation_loop.h"
 
 #include <emscripten.h>
 

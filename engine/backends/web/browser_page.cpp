@@ -1,9 +1,9 @@
-#include "browser_page.h"
+#include "engine/backends/web/browser_page.h"
 
 #include <emscripten.h>
 
 #include "engine/warnings.h"
-#include "web_address.h"
+#include "engine/backends/web/web_address.h"
 
 namespace eng::web {
 

@@ -1,4 +1,4 @@
-#include "saved_folder.h"
+#include "engine/backends/web/saved_folder.h"
 
 #include <emscripten.h>
 

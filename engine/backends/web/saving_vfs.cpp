@@ -1,4 +1,4 @@
-#include "saving_vfs.h"
+#include "engine/backends/web/saving_vfs.h"
 
 #include <sqlite3.h>
 

@@ -5,7 +5,7 @@
 // file for damaged.
 #pragma once
 
-#include "saved_folder.h"
+#include "engine/backends/web/saved_folder.h"
 
 namespace eng::web {
 

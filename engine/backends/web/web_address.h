@@ -7,17 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/backends/link_address.h"
+
 namespace eng::web {
 
 inline std::optional<std::string> webAddressFor(std::string_view link) {
-    constexpr std::string_view kStoreLinks[][2] = {
-        {"market://details?", "https://play.google.com/store/apps/details?"},
-        {"market://search?", "https://play.google.com/store/search?"},
-    };
-    for (const auto& [from, to] : kStoreLinks)
-        if (link.starts_with(from)) return std::string(to) + std::string(link.substr(from.size()));
-    for (std::string_view web : {"https://", "http://"})
-        if (link.starts_with(web) && link.size() > web.size()) return std::string(link);
+    if (auto page = links::storeWebPage(link)) return page;
+    if (links::isWebAddress(link)) return std::string(link);
     return std::nullopt;
 }
 

@@ -25,6 +25,10 @@ inline constexpr std::array<ToolParams, 3> kToolParams = {{
     /* dryer  */ {"p1_btn_dryer.png", {948, 320}, {0, 50}, {1644, 0}, "m_dryer.mp3"},
 }};
 
+// The tools' pictures, in the order a child uses them.
+inline constexpr std::array<const char*, 3> kToolsInOrder = {kToolParams[0].picture, kToolParams[1].picture,
+                                                             kToolParams[2].picture};
+
 constexpr const ToolParams& paramsOf(Tool t) { return kToolParams[static_cast<size_t>(t)]; }
 
 // The dryer waits this far to the right of its home until the shower is done.

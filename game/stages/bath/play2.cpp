@@ -3,15 +3,16 @@
 #include "app/animals.h"
 #include "app/positions.h"
 #include "app/scene_flow.h"
-#include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/animations.h"
 #include "effects/my_class.h"
 #include "effects/sound_fx.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/settings.h"
 #include "stages/common/area_reward.h"
 #include "stages/common/back_key.h"
+#include "stages/common/stage_finish.h"
 
 using namespace bath;
 
@@ -39,7 +40,6 @@ void setOpacityOf(eng::Picture* p, int opacity) {
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> Play2::createScene() { return makeSceneWith<Play2>("Play2"); }
 
 // ---- Set-up -------------------------------------------------------------------------------
 
@@ -77,7 +77,7 @@ void Play2::addNextButton() {
     auto* menu = add(eng::ButtonMenu::make(), 25);
     menu->setPosition({0, 0});
     nextButton = menu->addButton(
-        eng::Button::make("c_btn_next.png", "c_btn_next.png", [this](eng::Button* sender) { MenuCloseCallback(sender); }));
+        eng::Button::make(kit::kNextButton, kit::kNextButton, [this](eng::Button* sender) { MenuCloseCallback(sender); }));
     nextButton->setPosition({1010, 550});
     nextButton->hide();
     nextButton->run(eng::forever(eng::sequence(eng::moveBy({10, 0}, 0.3), eng::moveBy({-10, 0}, 0.3))));
@@ -124,7 +124,7 @@ void Play2::MenuCloseCallback(eng::Button* sender) {
     if (sender != nextButton) return;
     playEffect("m_menuClick.mp3");
     privateMessage("showSlot1");
-    flow::go(*this, flow::Way::BathDone);
+    flow::go(*this, flow::Way::StageDone);
 }
 
 void Play2::keyReleased(int key) {

@@ -22,7 +22,6 @@
 // their rectangles, each in the slot naming its area, the coin counter) are members of the stage.
 class Play2 : public eng::Layer, public rig::AnimalPictures, public kit::GroomingState {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
 
     // The next button's handler: on to the dress-up stage.

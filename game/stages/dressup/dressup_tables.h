@@ -155,6 +155,8 @@ inline constexpr eng::Vec2 kPriceTagOffset = {80, 0};
 // Where an item flies to: the worn pictures are full-frame, drawn at the centre.
 inline constexpr eng::Vec2 kWornAt = {548, 320};
 
+// The overlay that comes down when the look is finished.
+inline constexpr const char* kCompleteOverlay = "c_complete.png";
 inline constexpr eng::Vec2 kCompleteOverlayStart = {548, 920};  // above the top edge
 inline constexpr eng::Vec2 kNextButtonPosition = {978, 550};
 inline constexpr eng::Vec2 kVideoButtonPosition = {568, 390};

@@ -3,9 +3,10 @@
 
 #include "app/animals.h"
 #include "app/positions.h"
-#include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/my_class.h"
+#include "stages/common/stage_finish.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/settings.h"
 #include "stages/common/coin_counter.h"
@@ -31,7 +32,6 @@ eng::Picture* addPicture(eng::Node& parent, const std::string& file, eng::Vec2 a
 
 }  // namespace
 
-std::unique_ptr<eng::Scene> Play3::createScene() { return makeSceneWith<Play3>("Play3"); }
 
 bool Play3::init() {
     privateMessage("cacheSlot3");
@@ -60,7 +60,7 @@ bool Play3::init() {
 }
 
 void Play3::buildCompleteOverlay() {
-    completeOverlay = addPicture(*this, "c_complete.png", kCompleteOverlayStart, 500);
+    completeOverlay = addPicture(*this, kCompleteOverlay, kCompleteOverlayStart, 500);
     completeOverlay->hide();
     eng::ButtonMenu* menu = completeOverlay->add(eng::ButtonMenu::make(), 500);
     auto handler = [this](eng::Button* b) { levelComplete(b); };
@@ -73,7 +73,7 @@ void Play3::buildCompleteOverlay() {
 
 void Play3::buildNextButton() {
     eng::ButtonMenu* menu = add(eng::ButtonMenu::make(), 25);
-    nextButton = addButton(*menu, "c_btn_next.png", "c_btn_next.png", kNextButtonPosition,
+    nextButton = addButton(*menu, kit::kNextButton, kit::kNextButton, kNextButtonPosition,
                            [this](eng::Button* b) { MenuCloseCallback(b); });
     nextButton->hide();
     nextButton->run(eng::forever(eng::sequence(eng::moveBy({10, 0}, 0.3), eng::moveBy({-10, 0}, 0.3))));

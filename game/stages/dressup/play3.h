@@ -19,7 +19,6 @@
 
 class Play3 : public eng::Layer {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
 
     // Touch handling: categories, then items (play3_items.cpp).

@@ -4,18 +4,18 @@
 #include "app/animals.h"
 #include "app/positions.h"
 #include "app/scene_flow.h"
-#include "app/scene_helpers.h"
 #include "bridge/private_message.h"
 #include "effects/animations.h"
 #include "effects/my_class.h"
 #include "effects/sound_fx.h"
+#include "engine/engine.h"
 #include "engine/settings.h"
 #include "stages/common/back_key.h"
+#include "stages/common/stage_finish.h"
 
 using namespace eng;
 using namespace salon;
 
-std::unique_ptr<Scene> Play1::createScene() { return makeSceneWith<Play1>("Play1"); }
 
 bool Play1::init() {
     privateMessage("cacheSlot3");
@@ -28,7 +28,7 @@ bool Play1::init() {
     setKeyHandler([this](int key) { keyReleased(key); });
 
     auto* menu = add(ButtonMenu::make(), 25);
-    nextButton = menu->addButton(Button::make("c_btn_next.png", "c_btn_next.png", [this](Button* b) { MenuCloseCallback(b); }));
+    nextButton = menu->addButton(Button::make(kit::kNextButton, kit::kNextButton, [this](Button* b) { MenuCloseCallback(b); }));
     nextButton->setPosition({978, 550});
     nextButton->hide();
     nextButton->run(forever(sequence(moveBy({10, 0}, 0.3), moveBy({-10, 0}, 0.3))));
@@ -42,18 +42,18 @@ bool Play1::init() {
     buildAnimal();
     almirah = addPicture("p1_almirah.png", positions::kCentre, 0);
 
-    buildTool(shaveTool, "p1_btn_shave.png", 15);
+    buildTool(shaveTool, salon::kShaverPicture, 15);
     for (size_t k = 0; k < cutHair.size(); ++k) {
         const std::string file = animals::pictureFile(animalIndex, "_cut_hair_" + std::to_string(k + 1) + ".PNG");
         cutHair[k] = shaveTool.sprite->add(Picture::make(file), 0);
         cutHair[k]->setPosition(kCutHair[k].start);
         cutHair[k]->setScale(0);
     }
-    buildTool(sprayTool, "p1_btn_spray.png", 14);
+    buildTool(sprayTool, salon::kSprayPicture, 14);
     sprayParticle = sprayTool.sprite->add(Emitter::make("p_spray.plist"), 0);
     sprayParticle->setPosition({-2, 70});
     sprayParticle->stop();
-    buildTool(dryerTool, "p1_btn_dryer.png", 13);
+    buildTool(dryerTool, salon::kDryerPicture, 13);
 
     coins = buildCoinCounter(*this, coinMenuPosition, coinCount, coinFontFile);
     doneParticle = add(Emitter::make("p_done.plist"), 50);
@@ -106,7 +106,7 @@ void Play1::setZoneRects(bool forDryer) {
 void Play1::MenuCloseCallback(Button* sender) {
     if (sender != nextButton) return;
     playEffect("m_menuClick.mp3");
-    flow::go(*this, flow::Way::SalonDone);
+    flow::go(*this, flow::Way::StageDone);
 }
 
 void Play1::keyReleased(int key) {

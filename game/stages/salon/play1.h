@@ -23,7 +23,6 @@ using SalonTool = kit::GroomingTool;
 // dryer's areas, the coin counter) are members of the stage.
 class Play1 : public eng::Layer, public rig::AnimalPictures, public kit::GroomingState {
 public:
-    static std::unique_ptr<eng::Scene> createScene();
     bool init();
 
     void MenuCloseCallback(eng::Button* sender);

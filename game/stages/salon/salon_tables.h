@@ -11,6 +11,12 @@
 
 namespace salon {
 
+// The tools, in the order a child uses them.
+inline constexpr const char* kShaverPicture = "p1_btn_shave.png";
+inline constexpr const char* kSprayPicture = "p1_btn_spray.png";
+inline constexpr const char* kDryerPicture = "p1_btn_dryer.png";
+inline constexpr std::array<const char*, 3> kToolsInOrder = {kShaverPicture, kSprayPicture, kDryerPicture};
+
 using animals::PerAnimal;
 using eng::Vec2;
 using rig::Part;
