@@ -1,13 +1,22 @@
-// furbish-bench-w1 built for the browser: W1's logic mode only (the headless engine stepped,
-// the picture decoded into memory by SDL_image), speaking the same lines as the native
-// program. The page sets W1_* from its address (bench/w1_web.html) and reads the lines.
+// furbish-bench-w1 built for the browser, speaking the same lines as the native program.
+// The page (bench/w1_web.html) sets W1_* from its address and reads the lines.
+//   logic: the headless engine stepped, the picture decoded into memory by SDL_image;
+//   fast, paced: the game's own drawing path in the page: SDL's renderer on the canvas (WebGL,
+//   or SDL's software renderer without it) drawn by the SDL backend's scene drawer, one frame
+//   per animation frame of the browser, as the game page runs.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
-#include <vector>
 
+#include "engine/backends/sdl/sdl_drawing.h"
+#include "engine/backends/sdl/sdl_fonts.h"
+#include "engine/backends/sdl/sdl_handles.h"
+#include "engine/backends/sdl/sdl_images.h"
+#include "engine/backends/web/animation_loop.h"
+#include "engine/engine.h"
 #include "engine/texture_cache.h"
 #include "w1_clock.h"
 #include "w1_run.h"
@@ -33,21 +42,115 @@ public:
     }
 };
 
+EM_JS(void, w1_done, (), { window.w1Done = true; });
+
+// Tells the page which renderer draws (SDL's name for it: "opengles2" is WebGL).
+void tellRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) std::printf("renderer=%s\n", info.name);
+}
+
+// The drawing modes: everything the frames need, alive while the browser's animation frames
+// run them (main returns at once; the page calls back).
+class DrawnRun {
+public:
+    DrawnRun(const w1::Config& c, w1::Report& report) : c_(c), report_(report) {}
+
+    bool open() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL");
+        IMG_Init(IMG_INIT_PNG);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        window_.reset(SDL_CreateWindow("W1", 0, 0, static_cast<int>(eng::kDesignSize.w),
+                                       static_cast<int>(eng::kDesignSize.h), 0));
+        if (!window_) return fail("cannot open the canvas");
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!renderer_) return fail("cannot draw on the canvas");
+        tellRenderer(renderer_.get());
+        loader_ = std::make_unique<eng::sdl::SdlImageLoader>(renderer_.get());
+        textures_ = std::make_unique<eng::TextureCache>(W1_DATA_DIR, *loader_);
+        fonts_ = std::make_unique<eng::sdl::FontBook>(W1_DATA_DIR);
+        drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
+        engine_ = std::make_unique<eng::Engine>(eng::EngineDefinition{.services = {.textures = textures_.get()}});
+        {
+            // The sprites are made outside any tree: for this engine.
+            const eng::EngineScope scope(*engine_);
+            engine_->runFirst(w1::makeScene(c_.n));
+        }
+        report_.setupDone();
+        last_ = deadline_ = w1::monotonicSeconds();
+        return true;
+    }
+
+    void start() {
+        eng::web::startAnimationLoop([this](double) { frame(); });
+    }
+
+private:
+    bool fail(const char* what) {
+        std::fprintf(stderr, "furbish-bench-w1: %s (%s)\n", what, SDL_GetError());
+        return false;
+    }
+
+    // One animation frame: at most one W1 frame (paced: not before its deadline).
+    void frame() {
+        const double now = w1::monotonicSeconds();
+        const bool paced = c_.mode == w1::Mode::Paced;
+        // Half a millisecond early still counts: the browser's frames come about on time.
+        if (paced && now < deadline_ - 0.0005) return;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        const double dt = paced ? now - last_ : w1::kStep;
+        last_ = now;
+        engine_->tick(dt);
+        drawer_->draw(*engine_);
+        SDL_RenderPresent(renderer_.get());
+        report_.frameDone(++shown_, *engine_->runningScene());
+        if (paced) {
+            deadline_ += w1::kStep;
+            if (const double after = w1::monotonicSeconds(); after > deadline_) deadline_ = after;
+        }
+        if (shown_ < c_.frames) return;
+        eng::web::stopAnimationLoop();
+        report_.finish(shown_);
+        w1_done();
+    }
+
+    const w1::Config& c_;
+    w1::Report& report_;
+    eng::sdl::WindowHandle window_;
+    eng::sdl::RendererHandle renderer_;
+    std::unique_ptr<eng::sdl::SdlImageLoader> loader_;
+    std::unique_ptr<eng::TextureCache> textures_;
+    std::unique_ptr<eng::sdl::FontBook> fonts_;
+    std::unique_ptr<eng::sdl::SceneDrawer> drawer_;
+    std::unique_ptr<eng::Engine> engine_;
+    double last_ = 0, deadline_ = 0;
+    long shown_ = 0;
+};
+
 }  // namespace
 
 int main() {
     const double origin = w1::originMicros();
-    w1::Config c;
+    static w1::Config c;
     if (!w1::readConfig(c)) return 2;
-    if (c.mode != w1::Mode::Logic) {
-        std::fprintf(stderr, "furbish-bench-w1: the browser build runs W1_MODE=logic only\n");
-        return 2;
-    }
-    w1::Report report(c, origin);
+    static w1::Report report(c, origin);
     report.begin();
-    SurfaceLoader loader;
-    const int status = w1::runLogic(c, report, loader);
-    std::fflush(stdout);
-    EM_ASM(window.w1Done = true);
-    return status;
+    if (c.mode == w1::Mode::Logic) {
+        SurfaceLoader loader;
+        const int status = w1::runLogic(c, report, loader);
+        std::fflush(stdout);
+        w1_done();
+        return status;
+    }
+    static DrawnRun run(c, report);
+    if (!run.open()) {
+        w1_done();
+        return 1;
+    }
+    run.start();
+    return 0;
 }

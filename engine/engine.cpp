@@ -6,6 +6,7 @@
 
 #include "engine/backends/headless/quiet_services.h"
 #include "engine/emitter.h"
+#include "engine/platform.h"
 
 #include "engine/settings.h"
 
@@ -62,6 +63,8 @@ Engine::Engine(EngineDefinition definition)
     claims_.reserve(8);
     scratch_.reserve(64);
 }
+
+bool Engine::allDataIn() const { return definition_.services.platform->allDataIn(); }
 
 Engine::~Engine() {
     const EngineScope scope(*this);  // scenes being destroyed may still reach their engine

@@ -96,6 +96,8 @@ public:
     SoundDevice& sound() { return *definition_.services.sound; }
     SettingsStore& settings() { return *definition_.services.settings; }
     Platform& platform() { return *definition_.services.platform; }
+    // Every data file readable (see Platform::allDataIn).
+    bool allDataIn() const;
     AdPlugin& ads() { return *definition_.services.ads; }
     void setObserver(EngineObserver* o) { observer_ = o; }
     // The rewarded-video source, if the platform has one (null: none).

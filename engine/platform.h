@@ -11,6 +11,9 @@ class Platform {
 public:
     virtual ~Platform() = default;
     virtual void openUrl(const std::string& url) = 0;
+    // Whether every data file the game names can be read yet: a page fetches the stages'
+    // files behind the menus' ones, so a stage may be chosen before they are in.
+    virtual bool allDataIn() const { return true; }
 };
 
 // The ad plug-in: placements are cached by name, asked whether loaded, and shown.

@@ -287,6 +287,29 @@ TEST(LoadingScene, TouchesAndBackKeyChangeNothing) {
     EXPECT_NEAR(g.timeOf(test::sceneChange("replace")), 3.4, 1e-3);
 }
 
+// A page still fetching the stages' files: the full bar pulses, wordless, until they are in,
+// and the stage opens within a tenth of a second of their arrival; with them in, nothing waits.
+TEST(LoadingScene, AFullBarWaitsForTheStagesFiles) {
+    struct Case {
+        double arriveAt;  // game seconds (0: in from the start)
+        double opensAt;
+    };
+    for (const Case c : {Case{0, 3.4}, Case{3.0, 3.4}, Case{6.05, 6.1}, Case{8.95, 9.0}}) {
+        SCOPED_TRACE(c.arriveAt);
+        test::Game g(startAt("ProgressClassScene"));
+        g.runner->platform().dataIn = c.arriveAt == 0;
+        if (c.arriveAt > 0) {
+            g.script("wait " + std::to_string(c.arriveAt) + "\n");
+            EXPECT_EQ(g.count(replacedBy("Play1")), 0);
+            g.runner->platform().dataIn = true;
+        }
+        g.script("wait 4\n");
+        EXPECT_EQ(g.count(test::Match{"effect"}), 0);
+        EXPECT_EQ(g.count(test::sceneChange("replace")), 1);
+        EXPECT_NEAR(g.timeOf(replacedBy("Play1")), c.opensAt, 0.02);
+    }
+}
+
 TEST(LoadingScene, BackgroundPausesTheBar) {
     test::Game g(startAt("ProgressClassScene"));
     g.script("wait 1\nbackground\nwait 5\nforeground\nwait 3\n");

@@ -38,15 +38,20 @@ build() {
     echo "Built the page into build/web/ ($(du -sh build/web | cut -f1))"
 }
 
-# The page: the program, the pack, the manifest with the generator's home-screen icons, and a
-# service worker whose cache is named after the build's content, so a new build replaces the old.
+# The page: the program, the pack in two, the manifest with the generator's home-screen icons,
+# and a service worker whose cache is named after the build's content, so a new build replaces
+# the old.
 lay_out() {
     local out=build/web from=build/web-cmake/apps/web icons=build/release/assets/icons
     rm -rf "$out.new" && mkdir -p "$out.new/icons"
-    cp "$from/index.js" "$from/index.wasm" "$from/index.data" "$out.new/"
+    cp "$from/index.js" "$from/index.wasm" "$from"/{menus,stages}.{json,data} "$out.new/"
+    # Gzipped copies that the page unpacks itself (any static host serves them as they are).
+    local big
+    for big in index.wasm menus.data stages.data; do gzip -9 -n -c "$out.new/$big" >"$out.new/$big.gz"; done
     cp apps/web/index.html apps/web/manifest.webmanifest "$out.new/"
     local names=(icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
-    local files=(index.html index.js index.wasm index.data manifest.webmanifest) name
+    local files=(index.html index.js index.wasm.gz menus.json menus.data.gz stages.json stages.data.gz
+                 manifest.webmanifest) name
     for name in "${names[@]}"; do
         cp "$icons/$name" "$out.new/icons/$name"
         files+=("icons/$name")

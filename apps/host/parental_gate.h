@@ -32,6 +32,7 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     // A link asked for while the panel is up is dropped: the first one waits for its answer.
     void openUrl(const std::string& url) override;
+    bool allDataIn() const override { return opener_.allDataIn(); }
 
     const GateQuestion& question() const { return question_; }
     static eng::Rect answerBox(int index);

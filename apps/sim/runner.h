@@ -69,6 +69,7 @@ public:
 
     eng::Engine& engine() { return *engine_; }
     eng::SettingsStore& store() { return *store_; }
+    eng::headless::RecordingPlatform& platform() { return platform_; }
     eng::headless::EventLog& log() { return log_; }
     eng::headless::RecordingAds& ads() { return ads_; }
     FurbishApp& app() { return app_; }

@@ -165,6 +165,8 @@ private:
                 .dataDir = options_.dataDir,
                 .store = store_.get(),
                 .links = &platform_,
+                // The sound device opens after the first frame (or at the first sound), not before it.
+                .soundOpening = eng::sdl::MixerSound::Opening::Later,
                 .panels = {.adLoadDelay = 1.0, .parentalGate = options_.parentalGate, .gateSeed = seed},
                 .assists = assists,
                 .fit = host::Fit::Kept,
@@ -197,6 +199,9 @@ private:
         host_->showFrame();
         host_->recordFrame((t1 - t0) / 1000.0, (eng::web::pageNowMs() - t1) / 1000.0);
         publish(true);
+        // The frame before is on the screen: the sound device opens now (the page has no
+        // threads, so it opens here, in this frame's time).
+        if (++framesShown_ == 2) host_->sound().openAside();
         if (host_->engine().ended()) eng::web::stopAnimationLoop();
     }
 
@@ -254,6 +259,7 @@ private:
     PageOptions options_;
     std::deque<long> holds_;
     int speed_ = 1;
+    long framesShown_ = 0;
     bool scripted_ = false;
     bool held_ = false;
     bool noteShown_ = false;

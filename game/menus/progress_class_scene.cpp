@@ -22,6 +22,12 @@ constexpr int kBarRow = 1;
 constexpr eng::Vec2 kBarNearEnd{498, 320};
 constexpr eng::Vec2 kBarEnd{548, 320};
 
+// While the stages' files are still coming (a page streams them in), the full bar pulses and
+// the scene looks again every tenth of a second.
+constexpr eng::Color kBarDim{140, 140, 140};
+constexpr double kPulseSeconds = 0.4;
+constexpr double kLookAgainSeconds = 0.1;
+
 }  // namespace
 
 
@@ -33,6 +39,18 @@ bool ProgressClassScene::init() {
     }
     eng::Picture* bar = sprites[kBarRow];
     bar->run(eng::sequence(eng::moveTo(kBarNearEnd, 3.0), eng::moveTo(kBarEnd, 0.1), eng::delay(0.3),
-                           eng::call([this] { flow::go(*this, flow::Way::Loaded); })));
+                           eng::call([this, bar] { goWhenIn(*bar); })));
     return true;
+}
+
+void ProgressClassScene::goWhenIn(eng::Picture& bar) {
+    if (engine().allDataIn()) {
+        flow::go(*this, flow::Way::Loaded);
+        return;
+    }
+    if (!waiting_) {
+        waiting_ = true;
+        bar.run(eng::forever(eng::sequence(eng::tintTo(kBarDim, kPulseSeconds), eng::tintTo(eng::kWhite, kPulseSeconds))));
+    }
+    run(eng::sequence(eng::delay(kLookAgainSeconds), eng::call([this, &bar] { goWhenIn(bar); })));
 }

@@ -1,5 +1,5 @@
 // A second visit plays without the network: the service worker serves the page, the program
-// and the asset pack from its cache.
+// and both packs (the menus' and the stages') from its cache.
 import assert from "node:assert/strict";
 import {test} from "node:test";
 import {launchBrowser, openPage, startServer, waitForState} from "./harness.mjs";
@@ -23,6 +23,8 @@ test("with the server gone after the first visit, a reload still plays", async (
 
     await page.reload();
     const state = await waitForState(page, "(s) => s.scene === 'Home'", 60000);
+    // The stages' pack, fetched behind the menus, came from the cache too.
+    await page.waitForFunction(() => Module.furbishAllDataIn === true, {timeout: 30000});
     assert.equal(server.requests.length, before, "nothing reached the server");
     assert.ok(state.frame > 60);
     assert.deepEqual(log.events.filter((e) => e.ev === "scene").map((e) => e.scene).slice(0, 2), ["SplashScene", "Home"]);

@@ -5,9 +5,17 @@
 //   node tools/web/measure.mjs frames SCRIPT       per-scene frame times of SCRIPT played in real time
 //                                                 (SPEED=N: N steps per animation frame, an upper bound)
 //   node tools/web/measure.mjs w1 [N]              W1 logic mode in the page and natively, alternately
+//   node tools/web/measure.mjs memory SCRIPT       the GPU process's memory at the first frame and at its
+//                                                 peak over SCRIPT played at 120 steps a frame, and
+//                                                 the wasm heap at the end
+//   node tools/web/measure.mjs first-frame [SLOWDOWN]
+//                                                 the budget of a first visit, the CPU slowed SLOWDOWN
+//                                                 times (default 4): the splash's first frame within
+//                                                 600 ms and at most 4 MB fetched before it; exits 1
+//                                                 when the median misses either
 // RUNS (default 5; 1 for frames) sets the number of runs; medians are printed with the load average.
 import {execFileSync} from "node:child_process";
-import {copyFileSync, mkdtempSync} from "node:fs";
+import {copyFileSync, mkdtempSync, readFileSync, readdirSync} from "node:fs";
 import {loadavg, tmpdir} from "node:os";
 import {basename, join} from "node:path";
 import {launchBrowser, native, openPage, page_dir, repo, startServer, waitForState} from "../../tests/web/harness.mjs";
@@ -106,13 +114,87 @@ async function w1(n) {
     `[browser ${web.map((x) => x.toFixed(0)).join(", ")}; native ${here.map((x) => x.toFixed(0)).join(", ")}]; load ${load()}`);
 }
 
+// Resident and peak memory (MB) of Chromium's GPU process under `root`, from /proc.
+function gpuProcessMemory(root) {
+  const parent = {};
+  for (const d of readdirSync("/proc")) {
+    if (!/^\d+$/.test(d)) continue;
+    try {
+      const stat = readFileSync(`/proc/${d}/stat`, "utf8");
+      parent[d] = stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1];
+    } catch {}
+  }
+  for (const [pid] of Object.entries(parent)) {
+    let up = pid;
+    while (up && up !== String(root)) up = parent[up];
+    if (!up) continue;
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=gpu-process")) continue;
+      const status = readFileSync(`/proc/${pid}/status`, "utf8");
+      const kb = (key) => Number(new RegExp(`${key}:\\s+(\\d+)`).exec(status)?.[1] ?? 0) / 1024;
+      return {rss: kb("VmRSS"), peak: kb("VmHWM")};
+    } catch {}
+  }
+  return {rss: 0, peak: 0};
+}
+
+async function memory(script) {
+  const dir = mkdtempSync(join(tmpdir(), "furbish-measure-"));
+  copyFileSync(script, join(dir, basename(script)));
+  const server = await startServer(undefined, dir);
+  for (let i = 0; i < runs; ++i) {
+    const browser = await launchBrowser();
+    const root = browser.process().pid;
+    const {page} = await openPage(browser);
+    await page.goto(server.url + `?script=test-files/${basename(script)}&speed=120`);
+    await waitForState(page, "(s) => s.firstFrameMs > 0", 120000);
+    const first = gpuProcessMemory(root);
+    await waitForState(page, "(s) => s.through", 600000);
+    const end = gpuProcessMemory(root);
+    const heap = await page.evaluate(() => Module.HEAP8.length / 1048576);
+    console.log(`memory: GPU process ${first.rss.toFixed(0)} MB at the first frame, peak ${end.peak.toFixed(0)} MB ` +
+      `(grew ${(end.peak - first.rss).toFixed(0)} MB) over the game; wasm heap ${heap.toFixed(0)} MB at the end; load ${load()}`);
+    await browser.close();
+  }
+  await server.close();
+}
+
+// What a first visit fetched before its first frame: every file whose fetch started before
+// it, whole (the browser's own resource timing; the service worker is bypassed).
+async function firstFrame(slowdown) {
+  const kMostMs = 600, kMostBytes = 4e6;
+  const server = await startServer();
+  const times = [], bytes = [];
+  for (let i = 0; i < runs; ++i) {
+    const {browser, page, state} = await firstVisit(server.url, async (page) => {
+      await page.setBypassServiceWorker(true);
+      const cdp = await page.createCDPSession();
+      await cdp.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
+    });
+    const before = await page.evaluate((t) => [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")]
+      .filter((e) => e.startTime < t).reduce((sum, e) => sum + e.encodedBodySize, 0), state.firstFrameMs);
+    times.push(state.firstFrameMs);
+    bytes.push(before);
+    await browser.close();
+  }
+  await server.close();
+  const ms = median(times), mb = median(bytes) / 1e6;
+  const met = ms <= kMostMs && median(bytes) <= kMostBytes;
+  console.log(`first frame (CPU slowed ${slowdown}x): median ${ms.toFixed(0)} ms [${times.map((t) => t.toFixed(0)).join(", ")}], ` +
+    `${mb.toFixed(2)} MB fetched before it, medians of ${runs} first visits; budget ${kMostMs} ms and ${kMostBytes / 1e6} MB: ` +
+    `${met ? "met" : "MISSED"}; load ${load()}`);
+  if (!met) process.exitCode = 1;
+}
+
 switch (what) {
 case "download": await download(); break;
 case "startup": await startup(Number(arg ?? 0)); break;
 case "frames": await frames(arg); break;
 case "w1": await w1(Number(arg ?? 1000)); break;
+case "first-frame": await firstFrame(Number(arg ?? 4)); break;
+case "memory": await memory(arg); break;
 default:
-  console.error("measure: download | startup [SLOWDOWN] | frames SCRIPT | w1 [N]");
+  console.error("measure: download | startup [SLOWDOWN] | frames SCRIPT | w1 [N] | memory SCRIPT | first-frame [SLOWDOWN]");
   process.exit(2);
 }
 void repo;

@@ -69,6 +69,10 @@ class RecordingPlatform : public Platform {
 public:
     explicit RecordingPlatform(EventLog& log) : log_(log) {}
     void openUrl(const std::string& url) override;
+    bool allDataIn() const override { return dataIn; }
+
+    // Tests hold this false for a device still fetching the stages' files.
+    bool dataIn = true;
 
 private:
     EventLog& log_;

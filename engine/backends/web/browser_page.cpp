@@ -28,6 +28,9 @@ EM_JS(void, engine_web_listen_to_page, (), {
 
 EM_JS(int, engine_web_page_shown, (), { return document.hidden ? 0 : 1; });
 
+// A page without the flag loads all its files before the game starts.
+EM_JS(int, engine_web_all_data_in, (), { return Module.furbishAllDataIn === false ? 0 : 1; });
+
 EM_JS(void, engine_web_open_in_new_tab, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener");
 });
@@ -60,6 +63,8 @@ void BrowserPlatform::openUrl(const std::string& url) {
     }
     engine_web_open_in_new_tab(address->c_str());
 }
+
+bool BrowserPlatform::allDataIn() const { return engine_web_all_data_in() != 0; }
 
 }  // namespace eng::web
 

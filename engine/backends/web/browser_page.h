@@ -27,6 +27,8 @@ double pageNowMs();
 class BrowserPlatform : public Platform {
 public:
     void openUrl(const std::string& url) override;
+    // The page sets Module.furbishAllDataIn once the stages' files are in its file system.
+    bool allDataIn() const override;
 };
 
 }  // namespace eng::web

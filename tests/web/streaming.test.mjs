@@ -1,0 +1,71 @@
+// The first visit shows the game before the stages' files are in: the page fetches the
+// program and the menus' pack, draws, and only then fetches the stages' pack, trying again
+// when that fails. A stage chosen before the pack is in waits on the loading scene.
+import assert from "node:assert/strict";
+import {createServer} from "node:http";
+import {test} from "node:test";
+import {recordCamelGame} from "./game_script.mjs";
+import {launchBrowser, openPage, page_dir, waitForState} from "./harness.mjs";
+import {serveFolder} from "../../tools/web/static_files.mjs";
+
+// The page's server, with the stages' pack under the test's hand: the first request for it
+// fails, later ones wait until `release()`.
+async function gatedServer(extra) {
+  const pageFiles = serveFolder(page_dir), extraFiles = serveFolder(extra);
+  const held = [];
+  const asked = [];
+  let released = false;
+  const server = createServer((request, response) => {
+    const path = new URL(request.url, "http://x").pathname;
+    if (path.startsWith("/test-files/")) {
+      request.url = path.slice("/test-files".length);
+      return extraFiles(request, response);
+    }
+    if (path === "/stages.data.gz") {
+      asked.push(Date.now());
+      if (asked.length === 1) return response.writeHead(503).end();
+      if (!released) return held.push(() => pageFiles(request, response));
+    }
+    return pageFiles(request, response);
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    asked,
+    release() {
+      released = true;
+      for (const answer of held.splice(0)) answer();
+    },
+    close: () => new Promise((done) => { server.closeAllConnections?.(); server.close(() => done()); }),
+  };
+}
+
+test("a stage chosen before its files are in waits on the loading scene and opens once they arrive", async () => {
+  const {dir} = recordCamelGame();
+  const server = await gatedServer(dir);
+  const browser = await launchBrowser();
+  try {
+    const {page, log} = await openPage(browser);
+    // The service worker would fetch the pack on its own; this visit goes to the server.
+    await page.setBypassServiceWorker(true);
+    await page.goto(server.url + "?script=test-files/camel.script&speed=20");
+    const first = await waitForState(page, "(s) => s.firstFrameMs > 0");
+    assert.ok(first.frame >= 1);
+    const loading = await waitForState(page, "(s) => s.scene === 'ProgressClassScene'", 60000);
+    // Well past the bar's 3.4 s, and past the page's retry after the failed fetch.
+    await waitForState(page, `(s) => s.frame > ${loading.frame + 8 * 60}`, 60000);
+    assert.equal((await page.evaluate(() => window.furbish.state())).scene, "ProgressClassScene");
+    assert.ok(server.asked.length >= 2, `the failed fetch was tried again (${server.asked.length} requests)`);
+    assert.equal(await page.evaluate(() => Module.furbishAllDataIn), false);
+
+    server.release();
+    await waitForState(page, "(s) => s.scene === 'Play1'", 60000);
+    assert.equal(await page.evaluate(() => Module.furbishAllDataIn), true);
+    // Everything the menus and the stage drew was in its pack when it was needed.
+    assert.deepEqual(log.lines.filter((l) => /could not be loaded|cannot/.test(l)), []);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
