@@ -368,6 +368,11 @@ std::vector<std::pair<std::string, std::int64_t>> SettingsStore::entries() const
     return out;
 }
 
+bool SettingsStore::holdsBool(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->second.isBool;
+}
+
 void SettingsStore::setInt(const std::string& key, int value) { set(key, value, false); }
 void SettingsStore::setBool(const std::string& key, bool value) { set(key, value ? 1 : 0, true); }
 

@@ -64,6 +64,8 @@ public:
     bool has(const std::string& key) const { return values_.count(key) != 0; }
     // Every stored key with its raw value, sorted by key.
     std::vector<std::pair<std::string, std::int64_t>> entries() const;
+    // True when the key holds a boolean (false for an int or a key not stored).
+    bool holdsBool(const std::string& key) const;
     // Writes whatever the disk refused earlier.
     void flush();
     // The frame clock: while writes are held, tries the file again once a second.
@@ -100,6 +102,9 @@ public:
     const std::string& path() const { return path_; }
     // Where a damaged file was moved, if one was.
     const std::string& movedAside() const { return movedAside_; }
+    // True once the file's values are known (read, or there were none): until then the values
+    // in memory are only what this game has written.
+    bool known() const { return memory_ || read_; }
     // False while writes are held in memory only.
     bool writing() const { return pending_.empty(); }
     // False until the file's values have been read (a store held by another program at the

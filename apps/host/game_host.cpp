@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "app/scene_catalogue.h"
 #include "engine/backends/sdl/exact_fit.h"
@@ -50,6 +51,8 @@ GameHost::GameHost(const HostSetup& setup) : setup_(setup) {
         AssistSettings settings = *setup_.assists;
         settings.keepAspect = setup_.fit == Fit::Kept;
         assists_ = std::make_unique<GameAssists>(renderer, fonts, settings);
+        if (setup_.tellsPhotos && assists_->camera())
+            assists_->camera()->shelf().told = [this](const std::string& name, const std::string& why) { tellPhoto(name, why); };
         if (setup_.tellsHand)
             assists_->onHand([this](assist::HelpingHand::Change change) {
                 log_.setTime(clock_.time());
@@ -57,9 +60,32 @@ GameHost::GameHost(const HostSetup& setup) : setup_(setup) {
                 std::fflush(stdout);
             });
     }
+    if (setup_.grownups) {
+        PhotoShelf* shelf = assists_ && assists_->camera() ? &assists_->camera()->shelf() : nullptr;
+        corner_ = std::make_unique<GrownupsCorner>(panels_->cover(), shelf, *setup_.grownups, *setup_.store);
+        panels_->attach(corner_.get());
+    }
 }
 
 GameHost::~GameHost() = default;
+
+bool GameHost::markShown() const {
+    const eng::Scene* scene = engine_->runningScene();
+    return corner_ && !panels_->up() && scene && scene->name() == "Home";
+}
+
+void GameHost::openCorner() {
+    panels_->gate().askFor("the grown-ups' corner", [this] { corner_->show(); });
+}
+
+// {"ev":"photo","name":…,"kept":true} once a photo is kept; "kept":false with "why" when refused.
+void GameHost::tellPhoto(const std::string& name, const std::string& why) {
+    log_.setTime(clock_.time());
+    auto j = log_.begin("photo").key("name").str(name).key("kept").boolean(why.empty());
+    if (!why.empty()) j.key("why").str(why);
+    log_.emit();
+    std::fflush(stdout);
+}
 
 void GameHost::launch(const std::string& start) {
     const eng::EngineScope scope(*engine_);
@@ -164,6 +190,10 @@ void GameHost::fillBars(const SDL_Rect& area) {
 
 // The panels, the assists over them and the note, with the renderer's assists or without.
 void GameHost::paintOverGame(bool assistsWithRenderer) {
+    if (markShown()) {
+        painter_->begin();
+        GrownupsCorner::paintMark(*painter_);
+    }
     panels_->draw(*painter_);
     if (assists_ && assistsWithRenderer) assists_->drawOverPanels(*painter_);
     else if (assists_) assists_->paintOverPanels(*painter_);
@@ -305,16 +335,24 @@ void GameHost::touchDown(eng::Vec2 p) {
         }
         return;
     }
+    // The grown-ups' mark takes its touch whole: the game never sees it.
+    touchOnMark_ = markShown() && GrownupsCorner::kMark.contains(p);
+    if (touchOnMark_) return;
     panels_->touchDown(*engine_, p);
 }
 
 void GameHost::touchMove(eng::Vec2 p) {
     if (assists_ && !assists_->letThrough(GameAssists::Phase::Move)) return;
+    if (touchOnMark_) return;
     panels_->touchMove(*engine_, p);
 }
 
 void GameHost::touchUp(eng::Vec2 p) {
     if (assists_ && !assists_->letThrough(GameAssists::Phase::Up)) return;
+    if (std::exchange(touchOnMark_, false)) {
+        if (markShown() && GrownupsCorner::kMark.contains(p)) openCorner();
+        return;
+    }
     panels_->touchUp(*engine_, p);
 }
 

@@ -33,6 +33,7 @@
 #include "engine/platform.h"
 #include "engine/settings.h"
 #include "frame_stats.h"
+#include "grownups_corner.h"
 #include "panel_painter.h"
 #include "platform_panels.h"
 #include "script.h"
@@ -61,6 +62,8 @@ struct HostSetup {
     bool paintsNote = true;          // paints "progress is not being saved"; else the platform shows its own
     bool holdsSoundAway = false;     // the sound pauses while the game is away
     bool asksLandscape = false;      // on a view taller than wide the game is held under the turn sign
+    GrownupsFiles* grownups = nullptr;  // the grown-ups' corner (its mark on the home menu); none: no corner
+    bool tellsPhotos = false;        // prints a "photo" line for each photo kept or refused
     bool tellsHand = false;          // prints the helping hand's "hand" lines, as the headless runner does
     SDL_Color barColour{0, 0, 0, 255};  // beside the game when its shape is kept
 };
@@ -130,6 +133,9 @@ public:
     eng::sdl::MixerSound& sound() { return *sound_; }
     eng::sdl::SceneDrawer& drawer() { return *drawer_; }
     PlatformPanels& panels() { return *panels_; }
+    GrownupsCorner* corner() { return corner_.get(); }
+    // Whether the grown-ups' mark stands over the game now (the home menu, nothing covering it).
+    bool markShown() const;
     ScriptPlayer& player() { return *player_; }
     GameAssists* assists() { return assists_.get(); }
 
@@ -138,6 +144,8 @@ private:
     void followShape();
     bool inBar(eng::Vec2 p) const;
     void syncLifecycle();
+    void tellPhoto(const std::string& name, const std::string& why);
+    void openCorner();
     void setScriptAway(bool away);
     void touchDown(eng::Vec2 p);
     void touchMove(eng::Vec2 p);
@@ -179,6 +187,8 @@ private:
     std::unique_ptr<ScriptPlayer> player_;
     std::unique_ptr<GameAssists> assists_;
     TurnSign turnSign_;
+    std::unique_ptr<GrownupsCorner> corner_;
+    bool touchOnMark_ = false;  // the touch began on the grown-ups' mark
 };
 
 }  // namespace host

@@ -68,6 +68,11 @@ SDL_FRect PanelPainter::toWindow(eng::Rect box) const {
             std::round(box.h * fit_.scaleY())};
 }
 
+eng::sdl::PixelBox PanelPainter::pixelBox(eng::Rect box) const {
+    const SDL_FRect r = toWindow(box);
+    return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.w), static_cast<int>(r.y + r.h)};
+}
+
 void PanelPainter::fill(eng::Rect box, eng::Color colour, int alpha) {
     const SDL_FRect r = toWindow(box);
     alpha = std::clamp(alpha, 0, 255);

@@ -42,6 +42,8 @@ public:
     // A picture of window pixels shown at `box` of the output; `serial` changes whenever its
     // pixels do (the last one shown is kept, ready for the next frame).
     void picture(SDL_Surface* pixels, eng::sdl::PixelBox box, std::uint32_t serial);
+    // A box of design-space points as pixels of the output (after begin()).
+    eng::sdl::PixelBox pixelBox(eng::Rect box) const;
 
 private:
     // A text rendered once, shown through a texture or as a picture of the frame.

@@ -33,6 +33,19 @@ void ParentalGate::openUrl(const std::string& url) {
     if (!enabled_) return opener_.openUrl(url);
     if (isUp()) return;
     url_ = url;
+    opens_ = "the store";
+    passed_ = nullptr;
+    question_ = newQuestion();
+    elapsed_ = 0;
+    open();
+}
+
+void ParentalGate::askFor(std::string opens, std::function<void()> passed) {
+    if (!enabled_) return passed();
+    if (isUp()) return;
+    url_.clear();
+    opens_ = std::move(opens);
+    passed_ = std::move(passed);
     question_ = newQuestion();
     elapsed_ = 0;
     open();
@@ -61,7 +74,9 @@ int ParentalGate::buttonAt(eng::Vec2 p) const {
 void ParentalGate::pressButton(int button) {
     const bool right = button == question_.right;
     close();
-    if (right) opener_.openUrl(url_);
+    if (!right) return;
+    if (auto passed = std::move(passed_)) passed();
+    else opener_.openUrl(url_);
 }
 
 void ParentalGate::advance(double dt) {
@@ -84,7 +99,7 @@ void ParentalGate::draw(PanelPainter& painter) const {
                      56, eng::kWhite);
     }
     const int left = std::max(0, static_cast<int>(std::ceil(kPatience - elapsed_ - kTimeEpsilon)));
-    painter.text("The right answer opens the store. Closes in " + std::to_string(left) + " s", {548, 110}, 24, kInk);
+    painter.text("The right answer opens " + opens_ + ". Closes in " + std::to_string(left) + " s", {548, 110}, 24, kInk);
 }
 
 }  // namespace host

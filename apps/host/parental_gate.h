@@ -1,11 +1,12 @@
-// The way a link opens: a grown-up first answers a sum of two two-digit
-// numbers on one of four large buttons. The right answer opens the link; a wrong one, the
-// back key or 10 s without an answer close the panel and open nothing. Each link asks a new
-// question. Switched off, links open at once.
+// The way a link (or the grown-ups' corner) opens: a grown-up first answers a sum of two
+// two-digit numbers on one of four large buttons. The right answer opens the link; a wrong
+// one, the back key or 10 s without an answer close the panel and open nothing. Each asking
+// has a new question. Switched off, links open at once.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -32,6 +33,9 @@ public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     // A link asked for while the panel is up is dropped: the first one waits for its answer.
     void openUrl(const std::string& url) override;
+    // Asks the sum before something of the host's own: `passed` runs on the right answer;
+    // `opens` finishes the line "The right answer opens …".
+    void askFor(std::string opens, std::function<void()> passed);
     bool allDataIn() const override { return opener_.allDataIn(); }
 
     const GateQuestion& question() const { return question_; }
@@ -52,6 +56,8 @@ private:
     bool enabled_ = true;
     GateQuestion question_;
     std::string url_;
+    std::string opens_ = "the store";
+    std::function<void()> passed_;  // in place of opening `url_`
     double elapsed_ = 0;
 };
 

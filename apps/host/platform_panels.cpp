@@ -26,6 +26,7 @@ void PlatformPanels::advance(double dt) {
     ads_.advance(dt);
     video_.advance(dt);
     gate_.advance(dt);
+    if (corner_) corner_->advance(dt);
 }
 
 void PlatformPanels::draw(PanelPainter& painter) const {
@@ -33,13 +34,13 @@ void PlatformPanels::draw(PanelPainter& painter) const {
     painter.begin();
     ads_.draw(painter);
     video_.draw(painter);
+    if (corner_) corner_->draw(painter);
     gate_.draw(painter);
 }
 
 Panel* PlatformPanels::frontMost() {
-    for (Panel* p : {static_cast<Panel*>(&gate_), static_cast<Panel*>(&video_),
-                               static_cast<Panel*>(&ads_)})
-        if (p->isUp()) return p;
+    for (Panel* p : {static_cast<Panel*>(&gate_), corner_, static_cast<Panel*>(&video_), static_cast<Panel*>(&ads_)})
+        if (p && p->isUp()) return p;
     return nullptr;
 }
 

@@ -31,6 +31,8 @@ public:
     VideoCard& video() { return video_; }
     ParentalGate& gate() { return gate_; }
     bool up() const { return cover_.up(); }
+    // A panel of the host's own (the grown-ups' corner), under the gate and over the others.
+    void attach(Panel* corner) { corner_ = corner; }
 
     void advance(double dt);
     void draw(PanelPainter& painter) const;
@@ -50,6 +52,7 @@ private:
     HouseAds ads_;
     VideoCard video_;
     ParentalGate gate_;
+    Panel* corner_ = nullptr;
     bool touchOnPanel_ = false;
 };
 

@@ -15,11 +15,13 @@ std::string usageText() {
     return "usage: furbish-sim [--script FILE] [--data DIR] [--settings FILE] [--seed N] [--start SCENE] [--assists]\n"
            "       furbish-sim --autoplay " + animalChoices("|", "|") + " [--summary] [--record FILE]\n"
            "                   [--data DIR] [--settings FILE] [--seed N] [--assists]\n"
+           "       furbish-sim --export FILE|--import FILE --settings STORE\n"
            "Runs the game headless at 60 frames per second, driven by a script (FILE, or standard input),\n"
            "and prints one JSON object per line for every event. --autoplay plays whole games as a child\n"
            "would and ends each with a summary line; --summary prints only those, one plain line per game;\n"
            "--record writes its touches and frames as a script. --assists adds the front ends' helping\n"
-           "hand, told as \"hand\" lines.\n";
+           "hand, told as \"hand\" lines. --export saves the store's progress to a file (never over one\n"
+           "that is not a progress file) and --import loads one back into the store, all or nothing.\n";
 }
 
 app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args) {
@@ -30,6 +32,8 @@ app::Expected<CommandLine> readCommandLine(const std::vector<std::string>& args)
         app::textRow("--record", line.record),
         app::flagRow("--summary", line.summaryOnly),
         app::flagRow("--assists", line.assists),
+        app::textRow("--export", line.exportPath),
+        app::textRow("--import", line.importPath),
         {"--seed", 1, [&](const std::vector<std::string>& v) -> app::Expected<void> {
              const auto n = app::wholeNumberIn(v[0], 0xFFFFFFFFull);
              if (!n) return app::Error{"--seed needs a whole number"};

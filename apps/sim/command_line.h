@@ -17,6 +17,8 @@ struct CommandLine : app::LaunchOptions {
     std::string record;    // with autoplay: write the play as a script here
     bool summaryOnly = false;  // with autoplay: one plain line a game, no events
     bool assists = false;      // the front ends' helping hand, told as "hand" lines
+    std::string exportPath;    // write the store's progress to this file, then end
+    std::string importPath;    // load this progress file into the store, then end
 };
 
 // The animals' words, each followed by `between` but the last, then `beforeAll` and "all".

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "data_folder.h"
 #include "game_end.h"
+#include "progress_transfer.h"
 #include "runner.h"
 #include "script_file.h"
 
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
         std::fputs(sim::usageText().c_str(), stdout);
         return 0;
     }
+    if (!line->exportPath.empty() || !line->importPath.empty()) return sim::transferProgress(*line);
     const auto data = app::dataFolder(line->dataDir);
     if (!data) return refuse(data.error());
     sim::Options options{.dataDir = *data, .settingsPath = line->settingsPath, .seed = line->seed, .start = line->start,

@@ -22,6 +22,8 @@
 #include "engine/engine.h"
 #include "engine/frame_clock.h"
 #include "engine/settings.h"
+#include "browser_files.h"
+#include "browser_shelf.h"
 #include "game_host.h"
 #include "parental_gate.h"
 #include "stage_record.h"
@@ -54,6 +56,20 @@ EM_JS(void, furbish_publish, (long frame, const char* scene, int held, int throu
           if (Module.onFurbishState) Module.onFurbishState(s);
       });
 
+// The grown-ups' corner as the page sees it: whether it is up, its photos, what it says.
+EM_JS(void, furbish_publish_corner, (int up, const char* photos, const char* message, const char* refused, const char* note, int mark), {
+    const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
+    const list = UTF8ToString(photos);
+    s.corner = {up: !!up, photos: list ? list.split("\n") : [], message: UTF8ToString(message), refused: UTF8ToString(refused),
+                note: UTF8ToString(note), mark: !!mark};
+});
+
+// The parental gate's question while it is up (what its picture shows anyone who looks).
+EM_JS(void, furbish_publish_gate, (int up, int a, int b, int right), {
+    const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
+    s.gate = {up: !!up, a: a, b: b, right: right};
+});
+
 EM_JS(void, furbish_failed, (const char* why), {
     const s = Module.furbishState || (Module.furbishState = {firstFrameMs: -1});
     s.error = UTF8ToString(why);
@@ -76,8 +92,10 @@ public:
         std::sort(holds_.begin(), holds_.end());
     }
 
+    // The saved folder and the album are read first; the game starts once both are.
     void begin() {
-        folder_ = std::make_unique<eng::web::SavedFolder>(options_.savedFolder, [this](bool) { start(); });
+        shelf_ = std::make_unique<BrowserShelf>([this] { partReady(); });
+        folder_ = std::make_unique<eng::web::SavedFolder>(options_.savedFolder, [this](bool) { partReady(); });
         folder_->onRefusing = [this](bool) { showNote(); };
         folder_->onSaved = [this] { releaseReports(); };
     }
@@ -95,6 +113,10 @@ public:
     bool writeStats() const { return host_ && host_->writeStats(); }
 
 private:
+    void partReady() {
+        if (++partsReady_ == 2) start();
+    }
+
     void start() {
         if (!open()) return;
         const auto& names = catalogue::names();
@@ -160,6 +182,7 @@ private:
                                      .gatePatience = host::ParentalGate::kPatience};
         // The record is a file of the saved folder: written, it is saved with the folder.
         assists.recordWritten = [this] { folder_->requestSave(); };
+        assists.photoShelf = shelf_.get();
         return {.window = window_.get(),
                 .renderer = renderer_.get(),
                 .dataDir = options_.dataDir,
@@ -173,6 +196,8 @@ private:
                 .paintsNote = false,
                 .holdsSoundAway = true,
                 .asksLandscape = true,
+                .grownups = &files_,
+                .tellsPhotos = true,
                 .tellsHand = true,
                 .barColour = kBarColour};
     }
@@ -218,6 +243,16 @@ private:
         furbish_publish(frame, scene ? scene->name().c_str() : "", held_ ? 1 : 0,
                         host_ && scripted_ && host_->player().through(frame) ? 1 : 0, folder_->refusing() ? 1 : 0,
                         static_cast<int>(reports_.size()), drawn ? 1 : 0, Mix_PausedMusic(), noteShown_ ? 0 : 1);
+        if (host_) {
+            const auto& gate = host_->panels().gate();
+            furbish_publish_gate(gate.isUp() ? 1 : 0, gate.question().a, gate.question().b, gate.question().right);
+        }
+        if (host::GrownupsCorner* corner = host_ ? host_->corner() : nullptr) {
+            std::string photos;
+            for (const auto& name : shelf_->names()) photos += (photos.empty() ? "" : "\n") + name;
+            furbish_publish_corner(corner->isUp() ? 1 : 0, photos.c_str(), corner->message().c_str(), shelf_->refused().c_str(),
+                                   files_.storageNote().c_str(), host_->markShown() ? 1 : 0);
+        }
     }
 
     // No animation frames come while the tab is hidden: the page hears of it from here.
@@ -266,6 +301,9 @@ private:
     eng::headless::EventLog reportLog_{nullptr};
     std::deque<Report> reports_;
 
+    int partsReady_ = 0;
+    std::unique_ptr<BrowserShelf> shelf_;
+    BrowserFiles files_{storePath()};
     std::unique_ptr<eng::web::SavedFolder> folder_;
     eng::sdl::WindowHandle window_;
     eng::sdl::RendererHandle renderer_;

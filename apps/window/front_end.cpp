@@ -22,6 +22,7 @@
 #include "game_host.h"
 #include "parental_gate.h"
 #include "photo_folder.h"
+#include "progress_folder.h"
 #include "stage_record.h"
 
 namespace window {
@@ -125,6 +126,7 @@ private:
     eng::sdl::RendererHandle renderer_;
     std::unique_ptr<eng::SettingsStore> store_;
     eng::sdl::SdlPlatform platform_;
+    std::unique_ptr<ProgressFolder> progress_;  // the grown-ups' corner's files
     std::unique_ptr<host::GameHost> host_;
 };
 
@@ -211,6 +213,11 @@ host::HostSetup FrontEnd::setup() {
     if (!options_.scripted()) assists.stageRecordPath = assist::StageRecord::besideSettings(store_->path());
     if (options_.photos) assists.photoFolder = options_.photoFolder.empty() ? defaultPhotoFolder() : options_.photoFolder;
     s.assists = assists;
+    // The grown-ups' corner keeps the progress file beside the photos, or beside the store.
+    const std::string folder = assists.photoFolder ? *assists.photoFolder
+                                                   : std::filesystem::path(store_->path()).parent_path().string();
+    progress_ = std::make_unique<ProgressFolder>(folder, *store_);
+    s.grownups = progress_.get();
     return s;
 }
 

@@ -8,7 +8,8 @@ GameAssists::GameAssists(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, cons
       handPainter_(renderer),
       ring_(settings.gatePatience) {
     record_.written = settings.recordWritten;
-    if (settings.photoFolder) camera_ = std::make_unique<PhotoCamera>(renderer, fonts, *settings.photoFolder, settings.keepAspect);
+    if (settings.photoShelf) camera_ = std::make_unique<PhotoCamera>(renderer, fonts, *settings.photoShelf, settings.keepAspect);
+    else if (settings.photoFolder) camera_ = std::make_unique<PhotoCamera>(renderer, fonts, *settings.photoFolder, settings.keepAspect);
 }
 
 void GameAssists::tell(assist::HelpingHand::Change change) const {

@@ -25,7 +25,8 @@ namespace host {
 
 struct AssistSettings {
     std::string stageRecordPath;           // empty: in memory
-    std::optional<std::string> photoFolder;  // none: no photos
+    std::optional<std::string> photoFolder;  // none: no photos (unless a shelf is given)
+    PhotoShelf* photoShelf = nullptr;        // the platform's own shelf for photos, in place of a folder
     double gatePatience = 10;              // seconds the parental gate waits for an answer
     bool keepAspect = false;               // the game letterboxed in the view
     std::function<void()> recordWritten;   // told after the stage record is written

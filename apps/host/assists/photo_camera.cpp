@@ -1,32 +1,24 @@
 #include "photo_camera.h"
 
-#include <SDL_image.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <filesystem>
 
 #include "app/animals.h"
 #include "app/scene_catalogue.h"
-#include "engine/safe_file.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
 #include "engine/warnings.h"
 #include "finished_look.h"
+#include "folder_shelf.h"
 #include "letterbox.h"
 #include "next_move.h"
 #include "panel_painter.h"
 #include "photo_name.h"
+#include "png_bytes.h"
 
 namespace host {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,23 +32,17 @@ std::tm localNow() {
     return t;
 }
 
-// A name in the folder not taken yet: the photo's own, or with " 2", " 3" … before ".png".
-fs::path freeName(const fs::path& folder, const std::string& name) {
-    const fs::path first = folder / name;
-    std::error_code ec;
-    // Whatever is at a name takes it, a dangling link too.
-    if (!fs::exists(fs::symlink_status(first, ec))) return first;
-    const std::string stem = first.stem().string();
-    for (int n = 2;; ++n) {
-        const fs::path p = folder / (stem + " " + std::to_string(n) + ".png");
-        if (!fs::exists(fs::symlink_status(p, ec))) return p;
-    }
-}
-
 }  // namespace
 
+PhotoCamera::PhotoCamera(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, PhotoShelf& shelf, bool keepAspect)
+    : renderer_(renderer), drawer_(renderer, fonts), shelf_(shelf), keepAspect_(keepAspect) {}
+
 PhotoCamera::PhotoCamera(SDL_Renderer* renderer, eng::sdl::FontBook& fonts, std::string folder, bool keepAspect)
-    : renderer_(renderer), drawer_(renderer, fonts), folder_(std::move(folder)), keepAspect_(keepAspect) {}
+    : renderer_(renderer),
+      drawer_(renderer, fonts),
+      ownShelf_(std::make_unique<FolderShelf>(std::move(folder))),
+      shelf_(*ownShelf_),
+      keepAspect_(keepAspect) {}
 
 void PhotoCamera::advance(eng::Engine& engine, double dt) {
     flash_ = std::max(0.0, flash_ - dt);
@@ -108,46 +94,18 @@ SurfacePtr PhotoCamera::takePhoto(eng::Engine& engine) {
     return photo;
 }
 
-// Written whole under a hidden name of its own first, then given its name, never over a file
-// already there (eng::safe_file): a full disk leaves no half or empty photo behind, and a link
-// in the folder is never written through.
 bool PhotoCamera::save(const SDL_Surface& photo, const std::string& animal) {
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-        eng::warn("cannot save the photo in " + folder_ + ": " + ec.message());
+    const std::string name = photoFileName(localNow(), animal);
+    const std::string png = pngBytes(const_cast<SDL_Surface&>(photo));
+    if (png.empty()) {
+        const std::string why = std::string("cannot encode the photo: ") + SDL_GetError();
+        eng::warn(why);
+        shelf_.tell(name, why);
         return false;
     }
-    const fs::path file = freeName(folder_, photoFileName(localNow(), animal));
-    auto png = [&photo](int fd, std::string& why) {
-        const int own = ::dup(fd);
-        std::FILE* out = own >= 0 ? ::fdopen(own, "wb") : nullptr;
-        if (!out) {
-            if (own >= 0) ::close(own);
-            why = std::strerror(errno);
-            return false;
-        }
-        SDL_RWops* rw = SDL_RWFromFP(out, SDL_TRUE);
-        if (!rw) {
-            std::fclose(out);
-            why = SDL_GetError();
-            return false;
-        }
-        const bool written = IMG_SavePNG_RW(const_cast<SDL_Surface*>(&photo), rw, 0) == 0;
-        if (!written) why = SDL_GetError();
-        // The closing counts: a full disk may show only when what is buffered goes out.
-        if (SDL_RWclose(rw) != 0 && written) {
-            why = SDL_GetError();
-            return false;
-        }
-        return written;
-    };
-    std::string why;
-    if (!eng::safe_file::write(file.string(), eng::safe_file::Naming::KeepExisting, png, why)) {
-        eng::warn("cannot save the photo in " + folder_ + ": " + why);
-        return false;
-    }
-    lastSaved_ = file.string();
+    const std::string kept = shelf_.keep(name, png);
+    if (kept.empty()) return false;
+    lastSaved_ = kept;
     return true;
 }
 
