@@ -7,8 +7,8 @@
 namespace eng {
 
 Button::Button(const std::string& normal, const std::string& pressed, ButtonHandler handler)
-    : normalTexture_(&boundEngine().textures().get(normal)),
-      pressedTexture_(&boundEngine().textures().get(pressed)),
+    : normalTexture_(boundEngine().textures().hold(normal)),
+      pressedTexture_(boundEngine().textures().hold(pressed)),
       handler_(std::move(handler)) {
     setContentSize(normalTexture_->size);
 }

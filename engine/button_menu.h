@@ -29,8 +29,8 @@ public:
     void fire() { if (handler_) handler_(this); }
 
 private:
-    const Texture* normalTexture_;
-    const Texture* pressedTexture_;
+    HeldTexture normalTexture_;
+    HeldTexture pressedTexture_;
     ButtonHandler handler_;
     bool pressed_ = false;
 };

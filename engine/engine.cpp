@@ -9,6 +9,7 @@
 #include "engine/platform.h"
 
 #include "engine/settings.h"
+#include "engine/texture_cache.h"
 
 namespace eng {
 
@@ -217,7 +218,10 @@ void Engine::purgeClaims() {
 
 void Engine::sweep() {
     purgeClaims();
+    const bool sceneLeft = !graveyard_.empty();
     graveyard_.clear();
+    // The scenes that go let go of the pictures only they held.
+    if (sceneLeft && definition_.services.textures) definition_.services.textures->letGoUnheld();
     if (fade_.leaving) fade_.leaving->reapDead();
     for (auto& s : stack_) s->reapDead();
 }

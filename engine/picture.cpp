@@ -5,12 +5,12 @@
 
 namespace eng {
 
-Picture::Picture(const std::string& file) : texture_(&boundEngine().textures().get(file)) {
+Picture::Picture(const std::string& file) : texture_(boundEngine().textures().hold(file)) {
     setContentSize(texture_->size);
 }
 
 void Picture::setPicture(const std::string& file) {
-    texture_ = &engine().textures().get(file);
+    texture_ = engine().textures().hold(file);
     setContentSize(texture_->size);
 }
 

@@ -21,7 +21,7 @@ public:
     void setPicture(const std::string& file);
 
 private:
-    const Texture* texture_;
+    HeldTexture texture_;
 };
 
 }  // namespace eng

@@ -17,7 +17,22 @@ std::string TextureCache::path(const std::string& file) const {
     return dataDir_.empty() ? file : dataDir_ + "/" + file;
 }
 
-const Texture& TextureCache::get(const std::string& file) {
+const Texture& TextureCache::get(const std::string& file) { return find(file); }
+
+HeldTexture TextureCache::hold(const std::string& file) { return HeldTexture(find(file)); }
+
+void TextureCache::letGoUnheld() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second->holders > 0) {
+            ++it;
+            continue;
+        }
+        loader_.release(*it->second);
+        it = cache_.erase(it);
+    }
+}
+
+Texture& TextureCache::find(const std::string& file) {
     if (auto it = cache_.find(file); it != cache_.end()) return *it->second;
     auto t = std::make_unique<Texture>();
     t->file = file;

@@ -8,7 +8,7 @@ PACKAGES=(
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcairo2-dev libfreetype-dev libpixman-1-dev libx11-dev lame fonts-dejavu-core fonts-dejavu-extra fonts-freefont-otf
-  xvfb xauth
+  xvfb xauth time
   clang libclang-rt-14-dev
   emscripten chromium tcl nodejs dpkg-dev
   debian-archive-keyring

@@ -15,8 +15,10 @@
 namespace host {
 
 struct DrawingServices {
-    DrawingServices(SDL_Renderer* renderer, const std::string& dataDir)
-        : loader(std::make_unique<eng::sdl::SdlImageLoader>(renderer)),
+    // `keep`: what of each picture is kept (all of it only to compare with the default).
+    DrawingServices(SDL_Renderer* renderer, const std::string& dataDir,
+                    eng::sdl::LoadedImage::Keep keep = eng::sdl::LoadedImage::Keep::NotClear)
+        : loader(std::make_unique<eng::sdl::SdlImageLoader>(renderer, keep)),
           textures(std::make_unique<eng::TextureCache>(dataDir, *loader)),
           fonts(std::make_unique<eng::sdl::FontBook>(dataDir)),
           measurer(std::make_unique<eng::sdl::SdlTextMeasurer>(*fonts)) {}

@@ -1,5 +1,7 @@
 #include "frame_stats.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +16,35 @@ namespace host {
 namespace {
 
 constexpr int kSlowestPerScene = 6;
+
+#if defined(__EMSCRIPTEN__)
+// In the browser, the memory is the wasm heap; it only grows, so it is also its peak.
+long residentKb(int) { return static_cast<long>(__builtin_wasm_memory_size(0)) * 64; }
+long peakResidentKb() { return residentKb(-1); }
+#else
+// The memory resident now, in KiB, from the process's open statm file; 0 when unknown.
+long residentKb(int statm) {
+    char text[128];
+    const ssize_t n = statm < 0 ? -1 : pread(statm, text, sizeof text - 1, 0);
+    if (n <= 0) return 0;
+    text[n] = 0;
+    long size = 0, resident = 0;
+    if (std::sscanf(text, "%ld %ld", &size, &resident) != 2) return 0;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The most memory resident at any time so far (VmHWM), in KiB; 0 when unknown.
+long peakResidentKb() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    long kb = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+#endif
 
 double percentile(std::vector<float> v, double q) {
     if (v.empty()) return 0;
@@ -37,6 +68,11 @@ FrameStats::FrameStats(std::string path, double originUs) : path_(std::move(path
     samples_.reserve(1 << 16);
     lastCpu_ = eng::secondsOf(CLOCK_PROCESS_CPUTIME_ID);
     lastWall_ = eng::secondsOf(CLOCK_MONOTONIC);
+    residentFile_ = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+}
+
+FrameStats::~FrameStats() {
+    if (residentFile_ >= 0) close(residentFile_);
 }
 
 std::uint16_t FrameStats::sceneIndex(const std::string& name) {
@@ -56,6 +92,7 @@ void FrameStats::frame(const std::string& scene, double logicSeconds, double dra
     scenes_[s].wallSeconds += wall - lastWall_;
     lastCpu_ = cpu;
     lastWall_ = wall;
+    scenes_[s].mostResidentKb = std::max(scenes_[s].mostResidentKb, residentKb(residentFile_));
 }
 
 bool FrameStats::write(const eng::TextureCache& textures) const {
@@ -73,11 +110,12 @@ bool FrameStats::write(const eng::TextureCache& textures) const {
         const SceneTotals& t = scenes_[s];
         std::fprintf(f,
                      "scene=%s frames=%zu logic_median_ms=%.3f logic_p99_ms=%.3f draw_median_ms=%.3f "
-                     "draw_p99_ms=%.3f frame_median_ms=%.3f frame_p99_ms=%.3f cpu_share=%.3f\n",
+                     "draw_p99_ms=%.3f frame_median_ms=%.3f frame_p99_ms=%.3f cpu_share=%.3f resident_mb=%.1f\n",
                      t.name.c_str(), logic.size(), percentile(logic, 0.5), percentile(logic, 0.99),
                      percentile(draw, 0.5), percentile(draw, 0.99), percentile(whole, 0.5), percentile(whole, 0.99),
-                     t.wallSeconds > 0 ? t.cpuSeconds / t.wallSeconds : 0.0);
+                     t.wallSeconds > 0 ? t.cpuSeconds / t.wallSeconds : 0.0, static_cast<double>(t.mostResidentKb) / 1024);
     }
+    std::fprintf(f, "peak_resident_mb=%.1f\n", static_cast<double>(peakResidentKb()) / 1024);
     writeSlowest(f);
     int files = 0, most = 0;
     for (const auto& [file, n] : textures.loadCounts()) {

@@ -93,9 +93,9 @@ void GameHost::launch(const std::string& start) {
     else app_->launched(*engine_, [start] { return catalogue::makeNamed(start); });
 }
 
-void GameHost::play(const std::vector<sim::Command>& script) {
-    player_->add(layOut(script, clock_), clock_.frame());
-}
+void GameHost::play(const std::vector<sim::Command>& script) { play(layOut(script, clock_)); }
+
+void GameHost::play(Timeline timeline) { player_->add(std::move(timeline), clock_.frame()); }
 
 void GameHost::catchUp(double seconds) {
     clock_.addRealTime(seconds, kLongestGap);

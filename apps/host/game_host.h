@@ -83,6 +83,8 @@ public:
     void launch(const std::string& start = {});
     // Plays a runner script from the current frame on, after whatever is still to come.
     void play(const std::vector<sim::Command>& script);
+    // The same for a script laid out already.
+    void play(Timeline timeline);
 
     // The loop: `seconds` of wall time pass; the steps due run (at most a few, a long stall
     // dropped rather than caught up; a part of a step left over flows on to the next frame).

@@ -11,16 +11,12 @@ ScriptPlayer::ScriptPlayer(PlatformPanels& panels, eng::Engine& engine, eng::Set
                            eng::headless::EventLog& log, std::function<void(bool away)> away)
     : panels_(panels), engine_(engine), store_(store), log_(log), away_(std::move(away)) {}
 
-void ScriptPlayer::add(const Timeline& timeline, long frame) {
-    const long start = std::max(frame, timeline_.endFrame);
-    for (const TimedStep& s : timeline.steps) timeline_.steps.push_back({s.frame + start, s.command});
-    timeline_.endFrame = start + timeline.endFrame;
-}
+void ScriptPlayer::add(Timeline timeline, long frame) { timeline_.append(std::move(timeline), frame); }
 
 app::Expected<void> ScriptPlayer::applyDue(long frame) {
     log_.setTime(static_cast<double>(frame) * engine_.frameSeconds());
     while (next_ < timeline_.steps.size() && timeline_.steps[next_].frame <= frame && !engine_.ended()) {
-        auto applied = apply(timeline_.steps[next_++].command);
+        auto applied = apply(timeline_.command(timeline_.steps[next_++]));
         if (applied) continue;
         next_ = timeline_.steps.size();
         return applied;

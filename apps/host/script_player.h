@@ -22,7 +22,7 @@ public:
                  std::function<void(bool away)> away);
 
     // Plays `timeline` from `frame` on, after whatever is still to come.
-    void add(const Timeline& timeline, long frame);
+    void add(Timeline timeline, long frame);
     // Carries out the steps due once `frame` frames have run; false, with `error` naming the
     // line, when a step cannot be carried out (the rest is dropped).
     app::Expected<void> applyDue(long frame);

@@ -168,8 +168,7 @@ const CommandForm* formNamed(const std::string& name) {
 
 }  // namespace
 
-app::Expected<std::vector<Command>, ParseError> parseScript(const std::string& text) {
-    std::vector<Command> out;
+app::Expected<void, ParseError> readScript(const std::string& text, const std::function<void(Command&&)>& each) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -185,8 +184,15 @@ app::Expected<std::vector<Command>, ParseError> parseScript(const std::string& t
         Command c{};
         c.line = lineNo;
         if (auto read = form->read(w, c); !read) return ParseError{lineNo, read.error()};
-        out.push_back(std::move(c));
+        each(std::move(c));
     }
+    return {};
+}
+
+app::Expected<std::vector<Command>, ParseError> parseScript(const std::string& text) {
+    std::vector<Command> out;
+    const auto read = readScript(text, [&out](Command&& c) { out.push_back(std::move(c)); });
+    if (!read) return read.error();
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The runner's script language: one command a line; blank lines and `#` lines are ignored.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ inline constexpr size_t kLongestLine = 4096;
 inline constexpr double kLongestWait = 24 * 3600;
 inline constexpr long kMostFrames = 24 * 3600 * 60;
 
+// Reads the script a command at a time, handing each to `each` as it is read; stops at the
+// first bad line and returns its error.
+app::Expected<void, ParseError> readScript(const std::string& text, const std::function<void(Command&&)>& each);
 // Parses the whole script; on the first bad line nothing is returned but the error.
 app::Expected<std::vector<Command>, ParseError> parseScript(const std::string& text);
 

@@ -40,12 +40,19 @@ app::Expected<std::string> scriptText(const std::string& path) {
 
 }  // namespace
 
-app::Expected<std::vector<Command>> loadScript(const std::string& path) {
+app::Expected<void> readScriptFile(const std::string& path, const std::function<void(Command&&)>& each) {
     const auto text = scriptText(path);
     if (!text) return text.error();
-    auto commands = parseScript(*text);
-    if (!commands) return app::Error{commands.error().message()};
-    return std::move(*commands);
+    const auto read = readScript(*text, each);
+    if (!read) return app::Error{read.error().message()};
+    return {};
+}
+
+app::Expected<std::vector<Command>> loadScript(const std::string& path) {
+    std::vector<Command> commands;
+    const auto read = readScriptFile(path, [&commands](Command&& c) { commands.push_back(std::move(c)); });
+    if (!read) return read.error();
+    return commands;
 }
 
 }  // namespace sim

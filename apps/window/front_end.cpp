@@ -96,7 +96,7 @@ struct SdlLibrary {
 // and the screenshots on the frame clock; the game runs on the host.
 class FrontEnd {
 public:
-    FrontEnd(const Options& options, const std::vector<sim::Command>& script);
+    FrontEnd(const Options& options, host::Timeline script);
     int run();
 
 private:
@@ -112,7 +112,7 @@ private:
     double secondsSince(Uint64& last) const;
 
     Options options_;
-    std::vector<sim::Command> script_;
+    host::Timeline script_;
     std::vector<Screenshot> shots_;
     size_t nextShot_ = 0;
     eng::FrameClock shotClock_{FurbishApp::kFramesPerSecond};
@@ -130,8 +130,8 @@ private:
     std::unique_ptr<host::GameHost> host_;
 };
 
-FrontEnd::FrontEnd(const Options& options, const std::vector<sim::Command>& script)
-    : options_(options), script_(script), shots_(options.screenshots) {
+FrontEnd::FrontEnd(const Options& options, host::Timeline script)
+    : options_(options), script_(std::move(script)), shots_(options.screenshots) {
     std::stable_sort(shots_.begin(), shots_.end(), [this](const Screenshot& a, const Screenshot& b) {
         return shotClock_.framesFor(a.seconds) < shotClock_.framesFor(b.seconds);
     });
@@ -184,7 +184,7 @@ bool FrontEnd::open() {
         return false;
     }
     host_ = std::make_unique<host::GameHost>(setup());
-    host_->play(script_);
+    host_->play(std::move(script_));
     host_->setThrough([this](long frame) {
         return options_.scripted() && host_->player().through(frame) && nextShot_ == shots_.size();
     });
@@ -339,8 +339,8 @@ SDL_Window* openGameWindow(const Options& options) {
     return SDL_CreateWindow("Furbish", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
 }
 
-int runGame(const Options& options, const std::vector<sim::Command>& script) {
-    FrontEnd front(options, script);
+int runGame(const Options& options, host::Timeline script) {
+    FrontEnd front(options, std::move(script));
     return front.run();
 }
 

@@ -6,15 +6,14 @@
 
 #include <SDL.h>
 
-#include <vector>
-
 #include "options.h"
-#include "script.h"
+#include "script_timeline.h"
 
 namespace window {
 
-// Runs the game until it ends, or a scripted run is through; returns the exit status.
-int runGame(const Options& options, const std::vector<sim::Command>& script);
+// Runs the game until it ends, or a scripted run (`script`, empty when none) is through;
+// returns the exit status.
+int runGame(const Options& options, host::Timeline script);
 
 // The game's window as the options ask for it (SDL's video set up); null when it cannot open.
 SDL_Window* openGameWindow(const Options& options);

@@ -1,12 +1,14 @@
 // furbish: the game in a window.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data_folder.h"
 #include "front_end.h"
 #include "options.h"
 #include "script_file.h"
+#include "script_timeline.h"
 
 namespace {
 
@@ -31,11 +33,11 @@ int main(int argc, char** argv) {
     if (!data) return refuse(data.error());
     options->dataDir = *data;
 
-    std::vector<sim::Command> script;
+    // The script is laid out as it is read: only its compact timeline is kept.
+    host::TimelineBuilder script;
     if (!options->scriptPath.empty()) {
-        auto commands = sim::loadScript(options->scriptPath);
-        if (!commands) return refuse(commands.error());
-        script = std::move(*commands);
+        const auto read = sim::readScriptFile(options->scriptPath, [&script](sim::Command&& c) { script.add(c); });
+        if (!read) return refuse(read.error());
     }
-    return window::runGame(*options, script);
+    return window::runGame(*options, script.take());
 }

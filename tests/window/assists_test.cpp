@@ -364,7 +364,7 @@ std::string runWindow(window::Options options, const std::string& script) {
     const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(fd, 1);
     close(fd);
-    EXPECT_EQ(window::runGame(options, *commands), 0);
+    EXPECT_EQ(window::runGame(options, host::layOut(*commands)), 0);
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);

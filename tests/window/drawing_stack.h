@@ -37,6 +37,8 @@ struct DrawingStack {
         int w = 1096, h = 640;
         Uint32 flags = 0;
         const char* driver = "software";  // the renderer, by SDL's name for it
+        // What of each picture the loader keeps (all of it only to compare with the default).
+        eng::sdl::LoadedImage::Keep keep = eng::sdl::LoadedImage::Keep::NotClear;
     };
     // With `ownSdl`, SDL's video and SDL_image are started here and stopped with the stack.
     DrawingStack(const std::string& dataDir, Window how, bool ownSdl) : ownSdl_(ownSdl) {
@@ -53,7 +55,7 @@ struct DrawingStack {
         }
         EXPECT_TRUE(renderer) << SDL_GetError();
         if (!renderer) return;
-        services = std::make_unique<host::DrawingServices>(renderer, dataDir);
+        services = std::make_unique<host::DrawingServices>(renderer, dataDir, how.keep);
         loader = services->loader.get();
         textures = services->textures.get();
         fonts = services->fonts.get();

@@ -15,6 +15,7 @@
 #if ENGINE_SOFT_DRAWING
 #include <pixman.h>
 
+#include "engine/backends/sdl/picture_reader.h"
 #include "engine/backends/sdl/soft_image.h"
 #include "engine/backends/sdl/sprite_drawer.h"
 #endif
@@ -29,7 +30,8 @@ using eng::Vec2;
 
 // An offscreen window with the whole drawing stack and a bare engine running one scene.
 struct Canvas : test::OffscreenStack {
-    explicit Canvas(int w = 1096, int h = 640) : OffscreenStack(w, h) {
+    explicit Canvas(int w = 1096, int h = 640, eng::sdl::LoadedImage::Keep keep = eng::sdl::LoadedImage::Keep::NotClear)
+        : OffscreenStack(w, h, keep) {
         engine = std::make_unique<eng::Engine>(
             eng::EngineDefinition{.services = {textures, measurer, &sound, &store, &platform, &ads}});
         scope = std::make_unique<eng::EngineScope>(*engine);
@@ -294,6 +296,80 @@ TEST(WindowDrawing, PicturesShownAgainAtASizeLookTheSameAsTheFirstTime) {
     }
 }
 
+// A picture file of clear pixels but for soft colour and alpha gradients over `seen`.
+std::string partlySeenPng(test::TempDir& dir, const std::string& name, int w, int h, eng::sdl::PixelBox seen) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0);
+    for (int y = seen.y0; y < seen.y1; ++y)
+        for (int x = seen.x0; x < seen.x1; ++x)
+            static_cast<SDL_Color*>(s->pixels)[y * s->pitch / 4 + x] = {
+                static_cast<Uint8>(x * 255 / w), static_cast<Uint8>(y * 255 / h), static_cast<Uint8>((x * 7 + y * 3) % 256),
+                static_cast<Uint8>(std::min(255, 30 + (x + 2 * y) * 5))};
+    EXPECT_EQ(IMG_SavePNG(s, dir.file(name).c_str()), 0);
+    SDL_FreeSurface(s);
+    return name;
+}
+
+TEST(WindowDrawing, PicturesKeepingOnlyWhatIsNotClearDrawTheWholePicturesPixels) {
+    // A picture keeps only its pixels that are not clear, with a clear pixel round them, and
+    // keeps the whole picture's size. Drawn at its size, grown and shrunk (pulsing, so that its
+    // stretched copies are used), mirrored, turned, tinted and faded, moving over a kept frame
+    // drawn again only where it changed, every frame must be the whole picture's to the bit.
+    using eng::sdl::PixelBox;
+    struct Seen {
+        const char* name;
+        PixelBox seen, kept;
+    } cases[] = {
+        {"in the middle", {15, 10, 35, 30}, {14, 9, 36, 31}},
+        {"at the top left corner", {0, 0, 12, 9}, {0, 0, 13, 10}},
+        {"at the bottom right corner", {40, 27, 60, 45}, {39, 26, 60, 45}},
+        {"one pixel", {30, 22, 31, 23}, {29, 21, 32, 24}},
+        {"a line across", {0, 20, 60, 21}, {0, 19, 60, 22}},
+        {"all of it", {0, 0, 60, 45}, {0, 0, 60, 45}},
+        {"nothing", {}, {0, 0, 1, 1}},
+    };
+    using Keep = eng::sdl::LoadedImage::Keep;
+    const auto frames = [&](Keep keep) {
+        Canvas c(1096, 640, keep);
+        eng::sdl::SceneDrawer incremental(c.renderer, *c.fonts);
+        incremental.setIncremental(true);
+        c.picture(c.scene(), gradientPng(c.dir, "under.png", 1096, 640), {548, 320}, -1);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Seen& k = cases[i];
+            SCOPED_TRACE(k.name);
+            const std::string file = partlySeenPng(c.dir, "seen" + std::to_string(i) + ".png", 60, 45, k.seen);
+            const auto* image = static_cast<const eng::sdl::LoadedImage*>(c.textures->get(file).handle);
+            EXPECT_TRUE(image);
+            if (!image) continue;
+            EXPECT_EQ(c.textures->get(file).size, (eng::Size{60, 45})) << "the game sees the whole picture";
+            EXPECT_EQ(image->kept(), (keep == Keep::Whole ? PixelBox{0, 0, 60, 45} : k.kept));
+            const float y = 45.0f + 88.0f * static_cast<float>(i);
+            const auto at = [&](float x) { return c.picture(c.scene(), file, {x, y}); };
+            at(60)->run(eng::forever(eng::sequence(eng::moveBy({40, 3}, 0.2), eng::moveBy({-40, -3}, 0.2))));
+            at(230)->run(eng::forever(eng::sequence(eng::scaleTo(1.6f, 0.15), eng::scaleTo(0.4f, 0.15))));
+            at(400)->setScale(1.37f);
+            at(570)->setScale(-1.2f);  // mirrored both ways
+            at(740)->run(eng::forever(eng::rotateBy(90, 0.5)));
+            auto* tinted = at(910);
+            tinted->setTint({200, 90, 255}), tinted->setOpacity(150), tinted->setScale(0.83f);
+        }
+        std::vector<std::vector<Uint8>> out;
+        for (int frame = 0; frame < 40; ++frame) {
+            c.engine->tick(1.0 / 60.0);
+            incremental.draw(*c.engine);
+            out.push_back(frameBytes(c.renderer));
+        }
+        return out;
+    };
+    const auto whole = frames(Keep::Whole), kept = frames(Keep::NotClear);
+    ASSERT_EQ(kept.size(), whole.size());
+    for (size_t f = 0; f < whole.size(); ++f) {
+        long off = 0;
+        for (size_t i = 0; i < whole[f].size(); ++i) off += whole[f][i] != kept[f][i];
+        EXPECT_EQ(off, 0) << "frame " << f;
+    }
+}
+
 }  // namespace
 
 // The sprite drawer's own pictures and frames, in builds that have it.
@@ -413,7 +489,7 @@ std::vector<Uint32> pixelsOf(const eng::Texture& t) {
     const auto* image = static_cast<const eng::sdl::LoadedImage*>(t.handle);
     if (!image || !image->soft) return {};
     const auto* p = reinterpret_cast<const Uint32*>(pixman_image_get_data(image->soft->view(0)));
-    return {p, p + static_cast<size_t>(image->w) * static_cast<size_t>(image->h)};
+    return {p, p + static_cast<size_t>(image->soft->width()) * static_cast<size_t>(image->soft->height())};
 }
 
 }  // namespace
@@ -462,6 +538,30 @@ TEST(WindowDrawing, PicturesReadAheadAreThePicturesLoadedInTheFrame) {
 #endif
 
 #if ENGINE_SOFT_DRAWING
+// Pictures read ahead and not taken are kept within a number of bytes, the latest first: the
+// oldest are let go (and read in the frame that wants them), never the one just read.
+TEST(WindowDrawing, PicturesReadAheadAreKeptWithinTheirBytes) {
+    Canvas c;
+    std::vector<std::string> files;
+    for (int i = 0; i < 5; ++i) files.push_back(c.dir.file(gradientPng(c.dir, "p" + std::to_string(i) + ".png", 90, 70)));
+    constexpr size_t kOne = 90 * 70 * 4;
+    struct Case {
+        size_t mostBytes;
+        std::vector<bool> kept;  // of the first four, once the fifth is read
+    } cases[] = {{0, {false, false, false, false}},
+                 {kOne, {false, false, false, false}},
+                 {3 * kOne, {false, false, true, true}},
+                 {3 * kOne + 1, {false, false, true, true}},
+                 {5 * kOne, {true, true, true, true}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.mostBytes);
+        eng::sdl::PictureReader reader(eng::sdl::LoadedImage::Keep::NotClear, k.mostBytes);
+        for (const std::string& f : files) reader.ask(f);
+        EXPECT_TRUE(reader.take(files[4])) << "the latest is kept whatever the room";
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(reader.take(files[i]) != nullptr, k.kept[i]) << files[i];
+    }
+}
+
 namespace {
 
 std::vector<std::uint32_t> softPixels(const eng::sdl::SoftImage& image) {

@@ -81,11 +81,49 @@ TEST(WindowScript, LaysCommandsOnTheFrameClockAsTheRunnerPlaysThem) {
     ASSERT_EQ(t.steps.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
         EXPECT_EQ(t.steps[i].frame, want[i].frame) << i;
-        EXPECT_EQ(t.steps[i].command.op, want[i].op) << i;
-        EXPECT_FLOAT_EQ(t.steps[i].command.x1, want[i].x) << i;
-        EXPECT_FLOAT_EQ(t.steps[i].command.y1, want[i].y) << i;
+        const sim::Command c = t.command(t.steps[i]);
+        EXPECT_EQ(c.op, want[i].op) << i;
+        EXPECT_FLOAT_EQ(c.x1, want[i].x) << i;
+        EXPECT_FLOAT_EQ(c.y1, want[i].y) << i;
     }
     EXPECT_EQ(t.endFrame, 35);
+    EXPECT_EQ(t.command(t.steps.back()).name, "a");
+}
+
+TEST(WindowScript, ScriptsPlayedOneAfterAnotherKeepEachCommandInItsPlace) {
+    // A second script comes after what is still to come, or from the frame it is given if
+    // that is later; its commands that are not touches keep their own arguments.
+    const auto first = sim::parseScript("key a\nframes 3\nset coins int 5\n");
+    const auto second = sim::parseScript("frames 2\nkey b\nmove 4 5\nad home empty\n");
+    ASSERT_TRUE(first && second);
+    struct Case {
+        long from;
+        long secondStart;
+    } cases[] = {{0, 3}, {3, 3}, {10, 10}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.from);
+        host::Timeline t = host::layOut(*first);
+        t.append(host::layOut(*second), k.from);
+        using Op = sim::Command::Op;
+        struct Step {
+            long frame;
+            Op op;
+            std::string name;
+            long long value;
+        };
+        const long s = k.secondStart;
+        const Step want[] = {{0, Op::Key, "a", 0},     {3, Op::SetInt, "coins", 5}, {s + 2, Op::Key, "b", 0},
+                             {s + 2, Op::Move, "", 0}, {s + 2, Op::AdEmpty, "home", 0}};
+        ASSERT_EQ(t.steps.size(), std::size(want));
+        for (size_t i = 0; i < std::size(want); ++i) {
+            const sim::Command c = t.command(t.steps[i]);
+            EXPECT_EQ(t.steps[i].frame, want[i].frame) << i;
+            EXPECT_EQ(c.op, want[i].op) << i;
+            EXPECT_EQ(c.name, want[i].name) << i;
+            EXPECT_EQ(c.value, want[i].value) << i;
+        }
+        EXPECT_EQ(t.endFrame, s + 2);
+    }
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ struct WithTempDir {
 };
 
 struct OffscreenStack : OffscreenDriver, WithTempDir, DrawingStack {
-    explicit OffscreenStack(int w = 1096, int h = 640)
-        : DrawingStack(dir.path.string(), {w, h, SDL_WINDOW_HIDDEN}, true),
+    explicit OffscreenStack(int w = 1096, int h = 640,
+                            eng::sdl::LoadedImage::Keep keep = eng::sdl::LoadedImage::Keep::NotClear)
+        : DrawingStack(dir.path.string(), {w, h, SDL_WINDOW_HIDDEN, "software", keep}, true),
           drawer(std::make_unique<eng::sdl::SceneDrawer>(renderer, *fonts)) {}
     // The colour at a window pixel of the last frame drawn.
     SDL_Color pixel(int x, int y) const {

@@ -158,7 +158,7 @@ TEST(RealWindow, EveryShownFrameEqualsAFullRedrawThroughFadesAndPanelCloses) {
         bool wasFading = false, wasUp = false;
         long badFrames = 0;
         for (long frame = 0; frame <= t.endFrame; ++frame) {
-            while (next < t.steps.size() && t.steps[next].frame <= frame) s.apply(t.steps[next++].command);
+            while (next < t.steps.size() && t.steps[next].frame <= frame) s.apply(t.command(t.steps[next++]));
             s.step();
             const bool fading = s.engine->fading() || s.engine->fadeDarkness() > 0;
             fadeEnds += wasFading && !fading;

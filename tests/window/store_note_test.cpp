@@ -18,6 +18,7 @@
 #include "front_end.h"
 #include "options.h"
 #include "script.h"
+#include "script_timeline.h"
 #include "test_support.h"
 
 namespace {
@@ -128,7 +129,7 @@ TEST(WindowStore, QuittingWithChangesNotSavedSaysSoAndExitsThree) {
         const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 2);
         close(fd);
-        const int status = window::runGame(o, *script);
+        const int status = window::runGame(o, host::layOut(*script));
         std::fflush(stderr);
         dup2(saved, 2);
         close(saved);

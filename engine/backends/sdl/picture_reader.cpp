@@ -8,20 +8,16 @@ namespace eng::sdl {
 
 namespace {
 
-// A category of the dress-up stage holds four items: room for two of them.
-constexpr size_t kMostKept = 8;
+size_t bytesOf(const LoadedImage* image) { return image && image->soft ? image->soft->bytes() : 0; }
 
 }  // namespace
 
-std::unique_ptr<LoadedImage> softPicture(SDL_Surface* surface) {
-    auto image = std::make_unique<LoadedImage>();
-    image->opaque = opaqueSurface(surface);
-    image->w = surface->w, image->h = surface->h;
-    image->soft = SoftImage::from(surface, false);
-    return image->soft ? std::move(image) : nullptr;
+std::unique_ptr<LoadedImage> softPicture(SDL_Surface* surface, LoadedImage::Keep keep) {
+    return LoadedImage::makeSoft(surface, opaqueSurface(surface), false, keep);
 }
 
-PictureReader::PictureReader() : thread_(SDL_CreateThread(&PictureReader::serve, "picture reader", this)) {}
+PictureReader::PictureReader(LoadedImage::Keep keep, size_t mostBytes)
+    : keep_(keep), mostBytes_(mostBytes), thread_(SDL_CreateThread(&PictureReader::serve, "picture reader", this)) {}
 
 int PictureReader::serve(void* self) {
     static_cast<PictureReader*>(self)->serve();
@@ -44,23 +40,24 @@ void PictureReader::ask(const std::string& path) {
         if (!entries_.try_emplace(path).second) return;
         queue_.push_back(path);
         order_.push_back(path);
-        forgetOldest();
     }
     asked_.notify_one();
 }
 
-// Under the lock: drops the oldest pictures read and not taken beyond the few kept.
-void PictureReader::forgetOldest() {
-    for (auto it = order_.begin(); entries_.size() > kMostKept && it != order_.end();) {
+// Under the lock: drops the oldest pictures read and not taken while they hold more than the
+// bytes allowed, but never `spare` (the one just read) or the one being taken.
+void PictureReader::forgetOldest(const std::string& spare) {
+    for (auto it = order_.begin(); keptBytes_ > mostBytes_ && it != order_.end();) {
         const auto e = entries_.find(*it);
         if (e == entries_.end()) {
             it = order_.erase(it);
             continue;
         }
-        if (!e->second.done) {
+        if (!e->second.done || e->first == spare || e->first == taking_) {
             ++it;
             continue;
         }
+        keptBytes_ -= bytesOf(e->second.image.get());
         entries_.erase(e);
         it = order_.erase(it);
     }
@@ -70,8 +67,11 @@ std::unique_ptr<LoadedImage> PictureReader::take(const std::string& path) {
     std::unique_lock lock(mutex_);
     const auto it = entries_.find(path);
     if (it == entries_.end()) return nullptr;
+    taking_ = path;
     read_.wait(lock, [&] { return it->second.done; });
+    taking_.clear();
     auto image = std::move(it->second.image);
+    keptBytes_ -= bytesOf(image.get());
     entries_.erase(it);
     std::erase(order_, path);
     return image;
@@ -87,13 +87,15 @@ void PictureReader::serve() {
         lock.unlock();
         std::unique_ptr<LoadedImage> image;
         if (SDL_Surface* s = IMG_Load(path.c_str())) {
-            image = softPicture(s);
+            image = softPicture(s, keep_);
             SDL_FreeSurface(s);
         }
         lock.lock();
         Entry& e = entries_[path];
+        keptBytes_ += bytesOf(image.get());
         e.image = std::move(image);
         e.done = true;
+        forgetOldest(path);
         read_.notify_all();
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "engine/button_menu.h"
 #include "engine/emitter.h"
@@ -62,15 +63,38 @@ Uint8 mix(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<Uint8>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
 }
 
-// The window pixels a transformed w × h picture may reach, with a pixel to spare for the
-// linear filter's reach past its edges.
-PixelBox reach(const Affine& m, float w, float h) {
-    const Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
+// The window pixels that picture pixels `part` transformed may reach, with a pixel to spare
+// for the linear filter's reach past its edges.
+PixelBox reach(const Affine& m, PixelBox part) {
+    const auto u0 = static_cast<float>(part.x0), v0 = static_cast<float>(part.y0), u1 = static_cast<float>(part.x1),
+               v1 = static_cast<float>(part.y1);
+    const Vec2 p[4] = {m.apply({u0, v0}), m.apply({u1, v0}), m.apply({u1, v1}), m.apply({u0, v1})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
     const auto lo = [](float v) { return static_cast<int>(std::clamp(std::floor(v) - 1, -1e6f, 1e6f)); };
     const auto hi = [](float v) { return static_cast<int>(std::clamp(std::ceil(v) + 1, -1e6f, 1e6f)); };
     return {lo(x0), lo(y0), hi(x1), hi(y1)};
+}
+
+// Of picture pixels [k0, k1) of `whole`, shown over `size` window pixels, those they may
+// change relative to the first (mirrored when `flip`): worked out from the sizes alone, so the
+// same wherever the picture is. At its own size exactly those pixels (copied, so that the
+// drawer reads no pixel outside them); stretched, a pixel to spare on each side for the
+// linear filter.
+std::pair<int, int> keptSpan(int k0, int k1, int whole, int size, bool flip) {
+    const double scale = static_cast<double>(size) / whole;
+    const int spare = size == whole ? 0 : 1;
+    const int lo = std::max(0, static_cast<int>(std::floor(k0 * scale)) - spare);
+    const int hi = std::min(size, static_cast<int>(std::ceil(k1 * scale)) + spare);
+    return flip ? std::pair{size - hi, size - lo} : std::pair{lo, hi};
+}
+
+// The window pixels an upright picture over `edges` may change: those of the part it kept.
+PixelBox keptOnPixels(const LoadedImage& image, PixelBox edges, bool flipX, bool flipY) {
+    const PixelBox k = image.kept();
+    const auto [x0, x1] = keptSpan(k.x0, k.x1, image.w, edges.x1 - edges.x0, flipX);
+    const auto [y0, y1] = keptSpan(k.y0, k.y1, image.h, edges.y1 - edges.y0, flipY);
+    return {edges.x0 + x0, edges.y0 + y0, edges.x0 + x1, edges.y0 + y1};
 }
 
 // Not turned, or turned by a whole number of half turns: a turn of 360° leaves sines of
@@ -187,11 +211,13 @@ void SceneDrawer::listPicture(const Node& node, const LoadedImage* image, Size s
         const float x0 = std::round(p0.x), x1 = std::round(p1.x), y0 = std::round(p0.y), y1 = std::round(p1.y);
         if (x0 == x1 || y0 == y1 || !std::isfinite(x0 + x1 + y0 + y1)) return;
         item.toWindow = {(x1 - x0) / w, 0, 0, (y1 - y0) / h, x0, y0};
-        item.box = {static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
-                    static_cast<int>(std::max(x0, x1)), static_cast<int>(std::max(y0, y1))};
+        item.edges = {static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
+                      static_cast<int>(std::max(x0, x1)), static_cast<int>(std::max(y0, y1))};
+        // A picture that kept only a part of its pixels changes only the window pixels of that part.
+        item.box = image->trimmed() ? keptOnPixels(*image, item.edges, x1 < x0, y1 < y0) : item.edges;
         item.onPixels = true;
     } else {
-        item.box = reach(item.toWindow, w, h);
+        item.box = reach(item.toWindow, image->kept());
     }
     items_.push_back(item);
 }
@@ -214,7 +240,7 @@ void SceneDrawer::listParticles(const Emitter& emitter, const Affine& m) {
                            mix(d.colorStart[2], d.colorEnd[2], t)};
         const auto alpha = static_cast<std::uint8_t>(std::lround(mix(d.colorStart[3], d.colorEnd[3], t) * opacity));
         // Live particles change every frame: their whole area is drawn again.
-        items_.push_back({&emitter, dot_.get(), toWindow, reach(toWindow, n, n), colour, alpha, false, true,
+        items_.push_back({&emitter, dot_.get(), toWindow, reach(toWindow, dot_->kept()), colour, alpha, false, true,
                           static_cast<std::uint32_t>(frame_)});
     }
 }
@@ -430,10 +456,13 @@ void SceneDrawer::drawRun(PixelBox area, size_t first, size_t end) {
             SDL_SetTextureColorMod(run, 255, 255, 255);
             SDL_SetTextureAlphaMod(run, 255);
         }
-        const float w = static_cast<float>(item.image->w), h = static_cast<float>(item.image->h);
+        // The texture holds the picture's kept part.
+        const PixelBox k = item.image->kept();
+        const auto x0 = static_cast<float>(k.x0), y0 = static_cast<float>(k.y0), x1 = static_cast<float>(k.x1),
+                   y1 = static_cast<float>(k.y1);
         const SDL_Color c{item.tint.r, item.tint.g, item.tint.b, item.alpha};
         const int first = static_cast<int>(vertices_.size());
-        const Vec2 corner[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        const Vec2 corner[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int k = 0; k < 4; ++k) {
             const Vec2 p = item.toWindow.apply(corner[k]);

@@ -16,14 +16,14 @@ public:
 
 namespace eng::sdl {
 
-SdlImageLoader::SdlImageLoader(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlImageLoader::SdlImageLoader(SDL_Renderer* renderer, LoadedImage::Keep keep) : renderer_(renderer), keep_(keep) {}
 
 SdlImageLoader::~SdlImageLoader() = default;
 
 void SdlImageLoader::readAhead(const std::string& path) {
 #if ENGINE_SOFT_DRAWING
     if (!drawsInSoftware(renderer_)) return;
-    if (!reader_) reader_ = std::make_unique<PictureReader>();
+    if (!reader_) reader_ = std::make_unique<PictureReader>(keep_);
     reader_->ask(path);
 #else
     (void)path;  // textures are made on the renderer's own thread
@@ -35,7 +35,7 @@ bool SdlImageLoader::load(const std::string& path, Texture& out) {
     if (!image) {
         SDL_Surface* loaded = IMG_Load(path.c_str());
         if (!loaded) return false;
-        image = LoadedImage::make(renderer_, loaded, opaqueSurface(loaded));
+        image = LoadedImage::make(renderer_, loaded, opaqueSurface(loaded), false, keep_);
         SDL_FreeSurface(loaded);
     }
     if (!image) return false;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/texture_cache.h"
+#include "loaded_image.h"
 
 namespace eng::sdl {
 
@@ -13,7 +14,8 @@ class PictureReader;
 
 class SdlImageLoader : public ImageLoader {
 public:
-    explicit SdlImageLoader(SDL_Renderer* renderer);
+    // `keep`: what of each picture is kept (all of it only to compare with the pictures kept).
+    explicit SdlImageLoader(SDL_Renderer* renderer, LoadedImage::Keep keep = LoadedImage::Keep::NotClear);
     ~SdlImageLoader() override;
     // Fills the size and a LoadedImage handle (drawn the way the renderer draws); false when
     // the file is not a readable picture.
@@ -24,6 +26,7 @@ public:
 
 private:
     SDL_Renderer* renderer_;
+    LoadedImage::Keep keep_;
     std::unique_ptr<PictureReader> reader_;  // started on the first file read ahead
 };
 

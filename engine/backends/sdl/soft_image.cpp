@@ -75,18 +75,16 @@ std::unique_ptr<SoftImage> SoftImage::from(SDL_Surface* surface, bool nearest) {
     return image->makeViews(nearest) ? std::move(image) : nullptr;
 }
 
-std::unique_ptr<SoftImage> SoftImage::stretched(const SoftImage& from, int w, int h) {
+std::unique_ptr<SoftImage> SoftImage::stretched(const SoftImage& from, const pixman_transform_t& toFrom, PixelBox part) {
     std::unique_ptr<SoftImage> image(new SoftImage);
+    const int w = part.x1 - part.x0, h = part.y1 - part.y0;
     image->w_ = w, image->h_ = h;
     image->pixels_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (!image->makeViews(false)) return nullptr;
     pixman_image_t* source = from.view(0);
-    pixman_transform_t scale;
-    pixman_transform_init_scale(&scale, pixman_double_to_fixed(static_cast<double>(from.w_) / w),
-                                pixman_double_to_fixed(static_cast<double>(from.h_) / h));
-    pixman_image_set_transform(source, &scale);
+    pixman_image_set_transform(source, &toFrom);
     pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, image->view(0), 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, image->view(0), part.x0, part.y0, 0, 0, 0, 0, w, h);
     return image;
 }
 

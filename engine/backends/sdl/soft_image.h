@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "pixel_box.h"
+
 namespace eng::sdl {
 
 // The most threads that draw one frame at once (the caller and its helpers).
@@ -20,9 +22,10 @@ class SoftImage {
 public:
     // From a surface of any format; null when it cannot be converted.
     static std::unique_ptr<SoftImage> from(SDL_Surface* surface, bool nearest);
-    // `from` sampled to w × h pixels exactly as the sprite drawer draws it at that size (its
-    // edge pixels clamped); null when it cannot be made.
-    static std::unique_ptr<SoftImage> stretched(const SoftImage& from, int w, int h);
+    // Pixels `part` of `from` sampled through `toFrom` (drawn pixels to `from`'s) exactly as the
+    // sprite drawer draws it through that transform (its edge pixels clamped); null when it
+    // cannot be made.
+    static std::unique_ptr<SoftImage> stretched(const SoftImage& from, const pixman_transform_t& toFrom, PixelBox part);
     ~SoftImage();
     SoftImage(const SoftImage&) = delete;
     SoftImage& operator=(const SoftImage&) = delete;

@@ -47,6 +47,21 @@ bool toPicture(const Affine& m, pixman_transform_t& out) {
     return true;
 }
 
+// A transform to the whole picture's pixels made one to the pixels it kept (an exact shift).
+void moveToKept(const LoadedImage& image, pixman_transform_t& t) {
+    const PixelBox kept = image.kept();
+    t.matrix[0][2] -= pixman_int_to_fixed(kept.x0);
+    t.matrix[1][2] -= pixman_int_to_fixed(kept.y0);
+}
+
+// For an upright picture stretched over `edges` (window pixels), drawn pixels relative to its
+// edges to the pixels it kept.
+void stretchToKept(const LoadedImage& image, PixelBox edges, pixman_transform_t& out) {
+    pixman_transform_init_scale(&out, pixman_double_to_fixed(static_cast<double>(image.w) / (edges.x1 - edges.x0)),
+                                pixman_double_to_fixed(static_cast<double>(image.h) / (edges.y1 - edges.y0)));
+    moveToKept(image, out);
+}
+
 // Whether the item is copied, not blended, over every pixel of `clip` (an opaque picture
 // upright on whole pixels, fully shown and untinted), as drawItem draws it.
 bool coversAll(const DrawItem& item, PixelBox clip) {
@@ -143,10 +158,10 @@ void SpriteDrawer::prepare(const std::vector<DrawItem>& items) {
         const DrawItem& item = items[i];
         const bool upright = item.toWindow.a > 0 && item.toWindow.d > 0;
         if (!item.onPixels || !upright || !item.image || !item.image->soft) continue;
-        const int w = item.box.x1 - item.box.x0, h = item.box.y1 - item.box.y0;
-        const SoftImage& from = *item.image->soft;
-        if (w == from.width() && h == from.height()) continue;  // shown at its own size: copied as it is
-        if (static_cast<long>(w) * h <= kLargestStretched) copies_[i] = stretchedCopy(from, w, h);
+        const PixelBox edges = item.pictureEdges();
+        const int w = edges.x1 - edges.x0, h = edges.y1 - edges.y0;
+        if (w == item.image->w && h == item.image->h) continue;  // shown at its own size: copied as it is
+        if (item.box.area() <= kLargestStretched) copies_[i] = stretchedCopy(item, w, h);
     }
     for (auto it = stretched_.begin(); it != stretched_.end();) {
         if (frame_ - it->lastUsed <= kStretchedKeepFrames) {
@@ -158,9 +173,11 @@ void SpriteDrawer::prepare(const std::vector<DrawItem>& items) {
     }
 }
 
-// The copy of `from` at w × h, made only for a size already asked for in an earlier frame:
-// a size passing by (a picture growing) is drawn through its transform instead.
-const SoftImage* SpriteDrawer::stretchedCopy(const SoftImage& from, int w, int h) {
+// The copy of the item's picture stretched to w × h, of the pixels its box holds (the same
+// part of its edges at any place), made only for a size already asked for in an earlier
+// frame: a size passing by (a picture growing) is drawn through its transform instead.
+const SoftImage* SpriteDrawer::stretchedCopy(const DrawItem& item, int w, int h) {
+    const SoftImage& from = *item.image->soft;
     const std::uint64_t serial = from.serial();
     for (Stretched& s : stretched_)
         if (s.from == serial && s.w == w && s.h == h) {
@@ -175,8 +192,12 @@ const SoftImage* SpriteDrawer::stretchedCopy(const SoftImage& from, int w, int h
         return nullptr;
     }
     if (asked->frame == frame_) return nullptr;
-    if (stretchedBytes_ + static_cast<size_t>(w) * static_cast<size_t>(h) * 4 > kMostStretchedBytes) return nullptr;
-    auto image = SoftImage::stretched(from, w, h);
+    if (stretchedBytes_ + static_cast<size_t>(item.box.area()) * 4 > kMostStretchedBytes) return nullptr;
+    const PixelBox edges = item.pictureEdges();
+    pixman_transform_t toFrom;
+    stretchToKept(*item.image, edges, toFrom);
+    auto image = SoftImage::stretched(
+        from, toFrom, {item.box.x0 - edges.x0, item.box.y0 - edges.y0, item.box.x1 - edges.x0, item.box.y1 - edges.y0});
     if (!image) return nullptr;
     stretchedBytes_ += image->bytes();
     stretched_.push_back({serial, w, h, std::move(image), frame_});
@@ -238,26 +259,31 @@ void SpriteDrawer::drawItem(Band& band, pixman_image_t* frame, int worker, size_
                             PixelBox clip) {
     if (item.solid) return drawSolid(band, frame, item, clip);
     if (!item.image || !item.image->soft) return;
-    const SoftImage& soft = *item.image->soft;
+    const LoadedImage& image = *item.image;
     const SoftImage* copy = at < copies_.size() ? copies_[at] : nullptr;
-    pixman_image_t* picture = (copy ? *copy : soft).view(worker);
+    pixman_image_t* picture = (copy ? *copy : *image.soft).view(worker);
     const PixelBox r = item.box.meet(clip);
     const int x = r.x0, y = r.y0, w = r.x1 - r.x0, h = r.y1 - r.y0;
-    // Upright pictures on whole pixels are sampled from their box's corner, so that drawing
-    // them through a scale and copying their stretched copy give the same pixels.
+    // Upright pictures on whole pixels are sampled from their edges' corner, so that drawing
+    // them through a scale and copying their stretched copy (which holds their box) give the
+    // same pixels. The picture's pixels are those it kept.
+    const PixelBox edges = item.pictureEdges(), kept = image.kept();
+    const bool upright = item.onPixels && item.toWindow.a > 0 && item.toWindow.d > 0;
     int sx = x, sy = y;
     pixman_transform_t t{};
-    if (copy || (item.onPixels && item.box.x1 - item.box.x0 == soft.width() && item.box.y1 - item.box.y0 == soft.height() &&
-                 item.toWindow.a > 0 && item.toWindow.d > 0)) {
+    if (copy) {
         pixman_image_set_transform(picture, nullptr);
         sx = x - item.box.x0, sy = y - item.box.y0;
-    } else if (item.onPixels && item.toWindow.a > 0 && item.toWindow.d > 0) {
-        pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(soft.width()) / (item.box.x1 - item.box.x0)),
-                                    pixman_double_to_fixed(static_cast<double>(soft.height()) / (item.box.y1 - item.box.y0)));
+    } else if (upright && edges.x1 - edges.x0 == image.w && edges.y1 - edges.y0 == image.h) {
+        pixman_image_set_transform(picture, nullptr);
+        sx = x - edges.x0 - kept.x0, sy = y - edges.y0 - kept.y0;
+    } else if (upright) {
+        stretchToKept(image, edges, t);
         pixman_image_set_transform(picture, &t);
-        sx = x - item.box.x0, sy = y - item.box.y0;
+        sx = x - edges.x0, sy = y - edges.y0;
     } else {
         if (!toPicture(item.toWindow, t)) return;
+        moveToKept(image, t);
         pixman_image_set_transform(picture, &t);
     }
     pixman_image_set_repeat(picture, item.onPixels ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);

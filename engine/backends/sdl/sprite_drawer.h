@@ -99,7 +99,7 @@ private:
     void drawSolid(Band& band, pixman_image_t* frame, const DrawItem& item, PixelBox clip);
     static void darken(Band& band, pixman_image_t* frame, PixelBox box, int fade);
     void drawItem(Band& band, pixman_image_t* frame, int worker, size_t item, const DrawItem& what, PixelBox clip);
-    const SoftImage* stretchedCopy(const SoftImage& from, int w, int h);
+    const SoftImage* stretchedCopy(const DrawItem& item, int w, int h);
     void releaseFrames();
     void releaseOutside();
 
