@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <thread>
 
 #include "engine/store_file.h"
 #include "engine/store_lock.h"
@@ -119,6 +121,7 @@ void SettingsStore::refuse(const std::string& why) {
 }
 
 void SettingsStore::hold(const std::string& why) {
+    heldWhy_ = why;
     problem_ = "settings file \"" + path_ + "\": " + why + "; playing on from memory, to be saved when it can";
     if (!warnedAbout_.empty()) return;
     warnedAbout_ = why;
@@ -182,21 +185,45 @@ bool SettingsStore::openChecked(Opening& o) {
     return false;
 }
 
-// The one-game-per-store lock, taken before anything is written or moved.
+// The one-game-per-store lock on the store file itself, taken before anything is written or
+// moved; while it cannot be had, nothing is written (tried again with every reopening).
 bool SettingsStore::claim() {
-    if (!setup_.sole || lock_) return true;
+    if (!setup_.sole || (lock_ && lock_->state() == StoreLock::State::Held)) return true;
     lock_ = std::make_unique<StoreLock>(path_);
-    if (lock_->state() != StoreLock::State::InUse) return true;
-    inUse_ = true;
-    problem_ = "the game is already running with the settings file \"" + path_ + "\"";
+    switch (lock_->state()) {
+    case StoreLock::State::Held: return true;
+    case StoreLock::State::InUse:
+        if (!starting_) {
+            hold("another game is running with it");
+            return false;
+        }
+        inUse_ = true;
+        problem_ = "the game is already running with the settings file \"" + path_ + "\"";
+        return false;
+    case StoreLock::State::Linked:
+        if (starting_) refuse(lock_->why());
+        else hold(lock_->why());
+        return false;
+    case StoreLock::State::Unavailable:
+        // As an opening that fails: a named store with nothing read from it is refused at the start.
+        if (setup_.place == Place::Named && starting_ && !read_) refuse(cannot("opened", lock_->why()));
+        else hold(cannot("opened", lock_->why()));
+        return false;
+    }
     return false;
+}
+
+// Why the file cannot be opened or written: a read-only disk by that name, else SQLite's words.
+std::string SettingsStore::cannot(const char* what, const std::string& detail) const {
+    if (store_file::onReadOnlyDisk(path_)) return "it is on a read-only disk";
+    return std::string("it cannot be ") + what + " (" + detail + ")";
 }
 
 bool SettingsStore::openForWriting(Opening& o) {
     const bool named = setup_.place == Place::Named;
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string why = "it cannot be opened (" + schema::describe(db_, rc) + ")";
+        const std::string why = cannot("opened", schema::describe(db_, rc));
         closeDb();
         if (named && starting_ && !o.seen.read) refuse(why);
         else hold(why);
@@ -248,7 +275,7 @@ bool SettingsStore::prepareFile(Opening& o) {
         if (rc == SQLITE_OK && reshape) rc = schema::migrate(db_, o.seen.hasKind);
         if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            const std::string why = "it cannot be written now (" + schema::describe(db_, rc) + ")";
+            const std::string why = cannot("written now", schema::describe(db_, rc));
             exec(db_, "ROLLBACK");
             closeDb();
             if (setup_.place == Place::Named && o.look.kind == Kind::Absent) {
@@ -267,12 +294,12 @@ bool SettingsStore::prepareFile(Opening& o) {
                        "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                        -1, &upsert_, nullptr);
     if (!upsert_) {
-        const std::string why = "it cannot be written now (" + schema::describe(db_, sqlite3_errcode(db_)) + ")";
+        const std::string why = cannot("written now", schema::describe(db_, sqlite3_errcode(db_)));
         closeDb();
         hold(why);
         return false;
     }
-    if (sqlite3_db_readonly(db_, "main") == 1) hold("it is read-only");
+    if (sqlite3_db_readonly(db_, "main") == 1) hold(store_file::onReadOnlyDisk(path_) ? "it is on a read-only disk" : "it is read-only");
     return true;
 }
 
@@ -291,6 +318,9 @@ void SettingsStore::damaged(Opening& o, const std::string& why) {
     if (target.empty()) return hold("it is damaged (" + why + ") and cannot be kept aside (" + failure + ")");
     movedAside_ = target;
     warn("settings file \"" + path_ + "\" is damaged (" + why + "); kept as \"" + target + "\", starting afresh");
+    // The lock went with the damaged file; the fresh store is locked before it is written.
+    lock_.reset();
+    if (!claim()) return;
     Opening fresh;
     fresh.fresh = true;
     if (openForWriting(fresh) && !pending_.empty()) flush();
@@ -351,6 +381,7 @@ void SettingsStore::set(const std::string& key, std::int64_t v, bool isBool) {
     auto it = values_.find(key);
     const bool changed = it == values_.end() || it->second.v != v || it->second.isBool != isBool;
     if (changed) {
+        ++unsaved_;
         if (it == values_.end()) it = values_.emplace(key, value).first;
         else it->second = value;
         if (std::find(pending_.begin(), pending_.end(), &*it) == pending_.end()) pending_.push_back(&*it);
@@ -395,7 +426,7 @@ void SettingsStore::flush() {
     const bool several = pending_.size() > 1;
     // The cause is taken before a rollback can put its own message in its place.
     auto fail = [&] {
-        const std::string why = "it cannot be written now (" + schema::describe(db_, sqlite3_errcode(db_)) + ")";
+        const std::string why = cannot("written now", schema::describe(db_, sqlite3_errcode(db_)));
         if (several) exec(db_, "ROLLBACK");
         hold(why);
     };
@@ -405,6 +436,7 @@ void SettingsStore::flush() {
     if (several) ok = ok && exec(db_, "COMMIT");
     if (!ok) return fail();
     pending_.clear();
+    unsaved_ = 0;
     // Writes told as held are told again now that they are in the file.
     for (const Entry* e : (onWrite || onHeld) ? toldHeld_ : std::vector<const Entry*>{}) {
         const bool noted = std::any_of(notes_.begin(), notes_.end(), [&](const Note& n) { return n.entry == e; });
@@ -427,6 +459,27 @@ void SettingsStore::advance(double seconds) {
     // A connection that failed may stay failed (an index it could not make): start anew.
     if (status() != Status::Saving) open();
     notify();
+}
+
+int SettingsStore::finish(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    constexpr auto kPause = std::chrono::milliseconds(50);
+    while (!memory_ && !refused_ && !inUse_ && !pending_.empty()) {
+        sinceRetry_ = kRetrySeconds;
+        advance(0);
+        if (pending_.empty() || Clock::now() + kPause > end) break;
+        std::this_thread::sleep_for(kPause);
+    }
+    notify();
+    return unsavedChanges();
+}
+
+std::string SettingsStore::unsavedLine() const {
+    const int n = unsavedChanges();
+    if (n == 0) return {};
+    const std::string why = heldWhy_.empty() ? "it could not be written" : heldWhy_;
+    return std::to_string(n) + (n == 1 ? " change was" : " changes were") + " not saved, as " + why + ": \"" + path_ + "\"";
 }
 
 SettingsStore::Status SettingsStore::status() const {

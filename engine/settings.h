@@ -70,6 +70,15 @@ public:
     void flush();
     // The frame clock: while writes are held, tries the file again once a second.
     void advance(double seconds);
+    // The last try at the end of a game: while writes are held, tries the file again for at
+    // most `seconds` (never waiting on a lock). Returns how many changes are still not in the
+    // file after it; 0 when everything is saved.
+    int finish(double seconds);
+    // Changes made while writes were held and not yet in the file.
+    int unsavedChanges() const { return pending_.empty() ? 0 : unsaved_; }
+    // One line for the end of a game that could not save everything: how many changes, why
+    // and where (empty when everything is saved).
+    std::string unsavedLine() const;
 
     // Commits several writes as one: all of them reach the file, or none.
     class Batch {
@@ -98,6 +107,9 @@ public:
     bool known() const { return memory_ || read_; }
     // False while writes are held in memory only.
     bool writing() const { return pending_.empty(); }
+    // False until the file's values have been read (a store held by another program at the
+    // start): until then the values are only those this game wrote.
+    bool readYet() const { return memory_ || read_; }
     Status status() const;
     // False while the game's progress does not reach the file.
     bool saving() const { return status() == Status::Saving; }
@@ -128,6 +140,7 @@ private:
     void refuse(const std::string& why);
     void hold(const std::string& why);
     bool claim();
+    std::string cannot(const char* what, const std::string& detail) const;
     void takeRows(const std::vector<store_schema::Row>& rows);
     void takeFresh();
     void closeDb();
@@ -146,6 +159,8 @@ private:
     bool read_ = false;    // the file's values have been read (so memory is ahead of it)
     double sinceRetry_ = 0;
     std::string problem_;
+    std::string heldWhy_;  // why writes are held, without the path
+    int unsaved_ = 0;      // changes made since the file last took every write
     std::string warnedAbout_;
     std::string movedAside_;
 

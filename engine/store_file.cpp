@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -141,6 +142,15 @@ bool writeBytes(const std::string& path, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return ::close(fd) == 0 && done == bytes.size();
+}
+
+bool onReadOnlyDisk(const std::string& path) {
+    struct statvfs disk {};
+    if (::statvfs(path.c_str(), &disk) != 0) {
+        const std::string folder = folderOf(path);
+        if (::statvfs(folder.empty() ? "." : folder.c_str(), &disk) != 0) return false;
+    }
+    return (disk.f_flag & ST_RDONLY) != 0;
 }
 
 bool makeParents(const std::string& path, std::string& why) {

@@ -35,6 +35,10 @@ bool hasContent(const std::string& path);
 bool readBytes(const std::string& path, std::string& out);
 bool writeBytes(const std::string& path, const std::string& bytes);
 
+// True when the disk that holds `path` (or its folder, while it is not there) is mounted
+// read-only: the cause SQLite reports only as "unable to open" or "read-only".
+bool onReadOnlyDisk(const std::string& path);
+
 // Makes the folders above `path`; false with the reason when one cannot be made.
 bool makeParents(const std::string& path, std::string& why);
 

@@ -113,7 +113,12 @@ Shape shapeOf(sqlite3* db, bool& hasKind, int& rc) {
 }
 
 bool readRows(sqlite3* db, bool hasKind, std::vector<Row>& rows, int& rc) {
-    Statement s(db, hasKind ? "SELECT key, kind, value FROM settings" : "SELECT key, 'int', value FROM settings", rc);
+    // A blob is never a value of ours: it is passed over without being loaded (typeof reads only
+    // the row's header), however large it is.
+    Statement s(db,
+                hasKind ? "SELECT key, kind, value FROM settings WHERE typeof(value) <> 'blob'"
+                        : "SELECT key, 'int', value FROM settings WHERE typeof(value) <> 'blob'",
+                rc);
     if (rc != SQLITE_OK) return false;
     return stepAll(s, rc, [&] {
         std::int64_t v = 0;
@@ -144,9 +149,23 @@ std::string describe(sqlite3* db, int code) {
     return out;
 }
 
+namespace {
+
+// The database's size in bytes, from its header; 0 when it cannot be told.
+std::int64_t sizeOf(sqlite3* db) {
+    int rc = SQLITE_OK;
+    Statement pages(db, "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()", rc);
+    if (rc != SQLITE_OK || sqlite3_step(pages.st) != SQLITE_ROW) return 0;
+    return sqlite3_column_int64(pages.st, 0);
+}
+
+}  // namespace
+
 Inspection inspect(sqlite3* db) {
     int rc = SQLITE_OK;
-    {
+    // The whole check reads every page: a store grown large (padding, another program's data)
+    // would hold up the first frame for seconds. There, damage is found by what is read.
+    if (sizeOf(db) <= kWholeCheckBytes) {
         Statement check(db, "PRAGMA quick_check", rc);
         if (rc != SQLITE_OK) return failed(db, rc);
         rc = sqlite3_step(check.st);

@@ -44,6 +44,10 @@ struct Inspection {
     std::vector<Row> rows;
 };
 
+// Up to this size a database gets SQLite's whole check of every page before it is read; a
+// larger one (ours are a few pages) is checked by what reading its settings finds.
+inline constexpr std::int64_t kWholeCheckBytes = 8 << 20;
+
 // Checks and reads the database; writes nothing.
 Inspection inspect(sqlite3* db);
 

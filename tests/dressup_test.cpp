@@ -1,5 +1,9 @@
 // The dress-up stage, played headlessly: categories, items, purchases, reward coins, the end
 // of the level, and what the settings file holds at every moment of a purchase.
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 #include <string>
@@ -504,6 +508,97 @@ TEST(DressupSaving, PendingCoinsNeverOverflowOrDrainTheBalance) {
         EXPECT_EQ(s.store().getInt("COINS", -1), 0);
         EXPECT_EQ(s.coinText(), std::to_string(c.expected));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Another process holding a store exclusively (rollback journal: not even readable) until
+// `release()`.
+class HeldByAnotherProcess {
+public:
+    explicit HeldByAnotherProcess(const std::string& path) {
+        int ready[2], go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(go[1]);  // the release is the parent's closing of its end
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            const bool held =
+                sqlite3_exec(db, "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            const char said = held ? 'y' : 'n';
+            char heard = 0;
+            if (write(ready[1], &said, 1) != 1 || read(go[0], &heard, 1) < 0) _exit(1);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        go_ = go[1];
+        char said = 0;
+        held_ = read(ready[0], &said, 1) == 1 && said == 'y';
+        close(ready[0]);
+    }
+    ~HeldByAnotherProcess() { release(); }
+    bool held() const { return held_; }
+    void release() {
+        if (pid_ <= 0) return;
+        close(go_);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int go_ = -1;
+    bool held_ = false;
+};
+
+// A saved game another program holds at the launch: the counter shows what this game earned
+// ("+20"), never a bare balance that pretends the child has no other coins; once the store can
+// be read, the saved balance, and reward coins go onto it; an item the child owns is put on,
+// never paid for again.
+TEST(DressupUnreadStore, TheCounterShowsTheEarnedCoinsUntilTheStoreIsReadAndNothingIsPaidTwice) {
+    test::TempDir dir;
+    const std::string path = dir.file("settings.db");
+    {
+        eng::SettingsStore saved(path);
+        saved.setInt("coin", 770);
+        saved.setInt("camel1", 50);  // the camel's first paid cap, bought in an earlier game
+    }
+    HeldByAnotherProcess other(path);
+    ASSERT_TRUE(other.held());
+    Stage s({}, {}, path);
+    ASSERT_FALSE(s.store().readYet());
+    EXPECT_EQ(s.coinText(), "+0");
+    s.store().setInt("COINS", 20);  // a reward earned meanwhile
+    s.wait(0.3);
+    EXPECT_EQ(s.coinText(), "+20");
+    // The cap looks locked while its purchase cannot be read; its popup is up when the store
+    // comes back.
+    s.category(0);
+    s.item(1);
+    s.wait(1.0);
+    ASSERT_EQ(s.shown("c_coin_bg.png"), 1);
+    other.release();
+    s.wait(1.5);
+    ASSERT_TRUE(s.store().readYet());
+    EXPECT_EQ(s.coinText(), "770");
+    s.game.clear();
+    s.tap("c_coin_buy.png");
+    s.wait(0.6);
+    EXPECT_EQ(s.store().getInt("coin", 0), 770) << "paid again";
+    EXPECT_EQ(s.store().getInt("camel1", 0), 50);
+    EXPECT_EQ(s.shown("p1_chr_1_cap_2.png"), 1) << "the owned cap is put on";
+    s.store().setInt("COINS", 100);
+    s.wait(0.3);
+    EXPECT_EQ(s.store().getInt("coin", 0), 870);
+    EXPECT_EQ(s.coinText(), "870");
+    EXPECT_EQ(eng::SettingsStore(path).getInt("coin", 0), 870);
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The helping hand in the headless runner (--assists): when it comes and goes, what it shows,
 // and that its moves alone finish each stage.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/warnings.h"
@@ -95,7 +100,7 @@ TEST(HelpingHand, CountsOnlyQuietThePlayerCouldHaveTouched) {
         }
     };
     // Under a panel (or the pause) the quiet does not count, and the hand goes if it was up;
-    // uncovered again, the quiet starts from nothing.
+    // uncovered again, the quiet of a hand that went starts from nothing.
     struct Step {
         int frames;
         bool covered;
@@ -215,6 +220,89 @@ TEST(StageRecord, KeepsFinishedStagesInAFileOfItsOwn) {
     EXPECT_EQ(warnings.lines().size(), 2u);
     EXPECT_EQ(warnings.count("notes.txt"), 1);
     EXPECT_EQ(warnings.count("cannot be written"), 1);
+}
+
+// Time in the background is no quiet: the quiet before it goes on after it, as in the window.
+TEST(HelpingHand, TimeInTheBackgroundIsNoQuiet) {
+    struct Case {
+        const char* name;
+        const char* script;  // played from the stage's start
+        double shownAt;      // seconds into the stage
+    } const cases[] = {
+        {"quiet throughout", "wait 10\n", 3.0},
+        {"1 s, then 5 s in the background, then back", "wait 1\nbackground\nwait 5\nforeground\nwait 10\n", 8.0},
+        {"away twice", "wait 0.5\nbackground\nwait 2\nforeground\nwait 1\nbackground\nwait 2\nforeground\nwait 10\n", 7.0},
+    };
+    for (const Case& c : cases) {
+        test::Game game(stageOptions("Play1"));
+        ASSERT_EQ(game.script(c.script), 0) << c.name;
+        EXPECT_NEAR(game.timeOf(test::Match{"hand", {{"shown", "true"}}}), c.shownAt, 1.0 / 60) << c.name;
+    }
+}
+
+// The runner keeps the finished stages beside the store it plays on, as the window does; a
+// temporary store or one in memory keeps them in memory. Whatever is at the record's name
+// that is not a regular file (a pipe, a link, a folder) is never waited on, followed or
+// written: the record plays on from memory with one warning.
+TEST(StageRecord, TheRunnerKeepsItBesideItsStoreAndOpensItSafely) {
+    {
+        test::TempDir dir;
+        const std::string store = dir.file("settings.db");
+        {
+            test::Game first(stageOptions("Play1", store));
+            first.runner->stageRecord().markFinished("Play1");
+        }
+        {
+            test::Game again(stageOptions("Play1", store));
+            EXPECT_EQ(again.runner->hand()->quietFor("Play1"), assist::kKnownStageQuiet);
+            EXPECT_TRUE(std::filesystem::exists(assist::StageRecord::besideSettings(store)));
+        }
+        test::Game temporary(stageOptions("Play1"));
+        EXPECT_FALSE(temporary.runner->stageRecord().finishedAny());
+    }
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& record, const test::TempDir& dir)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a pipe", [](const std::string& record, const test::TempDir&) { mkfifo(record.c_str(), 0644); }},
+        {"a link to a record elsewhere",
+         [](const std::string& record, const test::TempDir& dir) {
+             std::ofstream(dir.file("elsewhere")) << "furbish stage record 1\nPlay1\n";
+             std::filesystem::create_symlink(dir.file("elsewhere"), record);
+         }},
+        {"a folder", [](const std::string& record, const test::TempDir&) { std::filesystem::create_directory(record); }},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string store = dir.file("settings.db");
+        const std::string record = assist::StageRecord::besideSettings(store);
+        c.make(record, dir);
+        // In a child of its own: a start that hangs on the record is ended by the alarm.
+        const pid_t pid = fork();
+        if (pid == 0) {
+            alarm(5);
+            eng::WarningCapture warnings;
+            test::Game game(stageOptions("Play1", store));
+            game.runner->stageRecord().markFinished("Play2");
+            const bool memoryOnly = game.runner->hand()->quietFor("Play1") == assist::kQuiet;
+            _exit(memoryOnly && warnings.count("record") == 1 ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": status " << status;
+        std::string bytes;
+        std::ifstream in(dir.file("elsewhere"));
+        std::getline(in, bytes, '\0');
+        if (std::filesystem::exists(dir.file("elsewhere"))) {
+            EXPECT_EQ(bytes, "furbish stage record 1\nPlay1\n") << c.name;
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(record).type(),
+                  std::string(c.name) == "a pipe"     ? std::filesystem::file_type::fifo
+                  : std::string(c.name) == "a folder" ? std::filesystem::file_type::directory
+                                                      : std::filesystem::file_type::symlink)
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The real runner on settings paths that are not a store of ours, and two games on one store.
+// The real runner on settings paths that are not a store of ours, two games on one store
+// (whatever names reach it), and the end of a run that could not save everything.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -140,14 +143,19 @@ TEST(SettingsPath, ANamedStoreThatCannotBeOpenedIsRefusedAtTheStart) {
     test::TempDir dir;
     const auto loop = dir.file("loop.db");
     fs::create_symlink("loop.db", loop);
-    for (const std::string& path :
-         {std::string("/proc/furbish-test/settings.db"), loop, dir.file(std::string(300, 'n') + ".db")}) {
+    // A read-only disk with no store on it yet (where it can be mounted here).
+    const auto readOnly = dir.file("read-only");
+    fs::create_directory(readOnly);
+    std::vector<std::string> paths = {"/proc/furbish-test/settings.db", loop, dir.file(std::string(300, 'n') + ".db")};
+    if (mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0) paths.push_back(readOnly + "/settings.db");
+    for (const std::string& path : paths) {
         const Ran r = runSim(dir, {"--settings", path}, "wait 1\n", "run");
         EXPECT_EQ(r.status, 2) << path;
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_NE(r.err.find("cannot"), std::string::npos) << r.err;
     }
     EXPECT_TRUE(fs::is_symlink(loop));
+    umount2(readOnly.c_str(), MNT_DETACH);
 }
 
 // While one game holds a store, a second one says so in one line and writes nothing.
@@ -219,6 +227,139 @@ TEST(SettingsPath, ATemporaryStoreCopesWithABadTmpdir) {
         EXPECT_EQ(lineCount(r.err), 1) << r.err;
         EXPECT_NE(r.err.find("TMPDIR"), std::string::npos) << r.err;
         EXPECT_NE(r.out.find("\"ev\":\"value\",\"key\":\"coin\",\"value\":5"), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever name reaches a store held by a game (a link, a second name, a lock file deleted or
+// a folder where a lock file once was), a second game meets the one lock: it says so in one
+// line, exits 2 and writes nothing.
+TEST(SettingsPath, EveryNameOfAStoreMeetsTheOneLock) {
+    struct Case {
+        const char* name;
+        // Makes the trouble around `path` and gives the name the second game is started with.
+        std::function<std::string(const test::TempDir& dir, const std::string& path)> make;
+        bool firstRunning;  // a game holds the store while the second starts
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a symbolic link",
+         [](const test::TempDir& dir, const std::string& path) {
+             fs::create_symlink(path, dir.file("link.db"));
+             return dir.file("link.db");
+         },
+         true, "already running"},
+        {"another spelling of the path",
+         [](const test::TempDir& dir, const std::string&) { return dir.file("./sub/../settings.db"); }, true,
+         "already running"},
+        {"the lock file deleted while the game runs",
+         [](const test::TempDir&, const std::string& path) {
+             std::error_code ec;
+             fs::remove(path + ".lock", ec);
+             return path;
+         },
+         true, "already running"},
+        {"a folder at the lock file's name before the store was made",
+         [](const test::TempDir&, const std::string& path) { return path; }, true, "already running"},
+        {"a hard link while the game runs",
+         [](const test::TempDir& dir, const std::string& path) {
+             fs::create_hard_link(path, dir.file("second.db"));
+             return dir.file("second.db");
+         },
+         true, "hard links"},
+        {"a hard link, no game running",
+         [](const test::TempDir& dir, const std::string& path) {
+             fs::create_hard_link(path, dir.file("second.db"));
+             return path;
+         },
+         false, "hard links"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        fs::create_directory(dir.file("sub"));
+        const auto path = dir.file("settings.db");
+        const bool folderAtLock = std::string(c.name).find("folder") != std::string::npos;
+        if (folderAtLock) fs::create_directory(path + ".lock");
+        else { eng::SettingsStore s(path); s.setInt("coin", 770); }
+        std::unique_ptr<eng::SettingsStore> first;
+        if (c.firstRunning) {
+            first = std::make_unique<eng::SettingsStore>(
+                path, eng::SettingsStore::Setup{.place = eng::SettingsStore::Place::Named, .sole = true});
+            ASSERT_EQ(first->status(), eng::SettingsStore::Status::Saving) << c.name << ": " << first->problem();
+            if (folderAtLock) first->setInt("coin", 770);
+        }
+        const std::string second = c.make(dir, path);
+        const Ran r = runSim(dir, {"--autoplay", "camel", "--settings", second}, "", "second");
+        EXPECT_EQ(r.status, 2) << c.name;
+        EXPECT_EQ(lineCount(r.err), 1) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.why), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out.find("\"ev\":\"set\""), std::string::npos) << c.name;
+        first.reset();
+        EXPECT_EQ(eng::SettingsStore(path).getInt("coin", 0), 770) << c.name;
+    }
+}
+
+// Changes still held when a run ends get one last short try; what it cannot save is told in
+// one line (how many, why, where) and the run exits 3, never 0.
+TEST(SettingsPath, ChangesNotSavedAtTheEndAreToldAndExitThree) {
+    struct Case {
+        const char* name;
+        // Makes the trouble over the store at `path`; false when it cannot be made here.
+        std::function<bool(const std::string& path, std::function<void()>& lift)> make;
+        int status;
+        const char* why;  // in the last line; empty: no line at all
+    };
+    const std::vector<Case> cases = {
+        {"a good store", [](const std::string&, std::function<void()>&) { return true; }, 0, ""},
+        {"another program holding it locked",
+         [](const std::string& path, std::function<void()>& lift) {
+             auto* db = new sqlite3*{};
+             sqlite3_open(path.c_str(), db);
+             sqlite3_exec(*db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+             lift = [db] {
+                 sqlite3_exec(*db, "ROLLBACK", nullptr, nullptr, nullptr);
+                 sqlite3_close(*db);
+                 delete db;
+             };
+             return true;
+         },
+         3, "locked"},
+        {"a read-only disk",
+         [](const std::string& path, std::function<void()>& lift) {
+             const std::string folder = fs::path(path).parent_path();
+             if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0) return false;
+             lift = [folder] { umount2(folder.c_str(), MNT_DETACH); };
+             { eng::SettingsStore s(path); s.setInt("coin", 770); }
+             return mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+         },
+         3, "read-only disk"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        fs::create_directory(dir.file("disk"));
+        const auto path = dir.file("disk/settings.db");
+        { eng::SettingsStore s(path); s.setInt("coin", 770); }
+        std::function<void()> lift = [] {};
+        if (!c.make(path, lift)) {
+            lift();
+            std::printf("skipped: %s cannot be made here\n", c.name);
+            continue;
+        }
+        const Ran r = runSim(dir, {"--autoplay", "camel", "--summary", "--settings", path}, "", "run");
+        lift();
+        EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+        const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+        if (*c.why == '\0') {
+            EXPECT_EQ(r.err, "") << c.name;
+            continue;
+        }
+        EXPECT_NE(last.find("not saved"), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_NE(last.find(c.why), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_NE(last.find(path), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.find("No such file"), std::string::npos) << c.name << ": " << r.err;
     }
 }
 

@@ -37,10 +37,11 @@ HelpingHand::Change HelpingHand::advance(eng::Engine& engine, double dt, bool co
     }
     if (!helpsIn(name)) return Change::None;
     stageDone_ = stageDone_ || findShown(engine, std::string(catalogue::stageNamed(name)->finish));
-    if (covered || engine.fading()) {
-        quiet_ = 0;
-        return hide();
-    }
+    // A fade starts the quiet again, and so does a hand sent away by a cover. Otherwise time
+    // under a cover (the game away, a panel, the pause) is no quiet at all: the quiet before
+    // it goes on after it.
+    if (engine.fading() || (covered && shown_)) quiet_ = 0;
+    if (covered || engine.fading()) return hide();
     if (shown_) {
         shownFor_ += dt;
         return Change::None;

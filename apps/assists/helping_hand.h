@@ -1,8 +1,10 @@
 // The helping hand: after a quiet spell in a grooming or dress-up stage, a hand shows the next
 // move (next_move.h) and goes at the next touch. The quiet it waits for is 3 s for a player
 // who has never finished a stage, 10 s in a stage this player has finished before, and 6 s
-// otherwise. Only time the player could have touched the game counts: no fade, no panel, no
-// pause. It reads the scene and never changes it.
+// otherwise. Only time the player could have touched the game counts: a fade starts the quiet
+// again, time under a cover (the game in the background, a panel, the pause) is left out of
+// it, and a hand the cover sent away waits its whole quiet again. The runner and every front end keep the quiet through this one clock. It reads the
+// scene and never changes it.
 #pragma once
 
 #include <string>

@@ -1,18 +1,11 @@
 #include "stage_record.h"
 
-#include <unistd.h>
+#include <sstream>
 
-#include <cstdlib>
-
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
+#include "engine/safe_file.h"
 #include "engine/warnings.h"
 
 namespace assist {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,13 +14,17 @@ constexpr const char* kHeader = "furbish stage record 1";
 
 }  // namespace
 
+// Only a regular file is read, never through a link and never waiting on a pipe.
 StageRecord::StageRecord(std::string path) : path_(std::move(path)) {
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_);
+    std::string bytes, why;
+    const auto read = eng::safe_file::readRegular(path_, bytes, why);
+    if (read == eng::safe_file::Read::Absent) return;
+    std::istringstream in(bytes);
     std::string line;
-    if (!fs::is_regular_file(path_, ec) || !std::getline(in, line) || line != kHeader) {
-        warnOnce("is not a stage record of the game; keeping the record in memory");
+    const bool ours = read == eng::safe_file::Read::Done && std::getline(in, line) && line == kHeader;
+    if (!ours) {
+        warnOnce(read == eng::safe_file::Read::Failed ? "cannot be read (" + why + "); keeping the record in memory"
+                                                     : "is not a stage record of the game; keeping the record in memory");
         path_.clear();
         return;
     }
@@ -46,28 +43,12 @@ void StageRecord::markFinished(const std::string& stage) {
     if (written) written();
 }
 
-// The whole record into a new temporary file beside it (never one that was there), then moved
-// over it in one step.
+// The whole record under a new name of its own, then moved over the old one in one step.
 bool StageRecord::write() const {
-    std::string temporary = path_ + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) return false;
-    close(fd);
-    std::error_code ec;
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        out << kHeader << '\n';
-        for (const std::string& s : finished_) out << s << '\n';
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return false;
-        }
-    }
-    fs::rename(temporary, path_, ec);
-    if (!ec) return true;
-    fs::remove(temporary, ec);
-    return false;
+    std::string bytes = std::string(kHeader) + "\n";
+    for (const std::string& s : finished_) bytes += s + "\n";
+    std::string why;
+    return eng::safe_file::write(path_, eng::safe_file::Naming::Replace, bytes, why);
 }
 
 void StageRecord::warnOnce(const std::string& why) {

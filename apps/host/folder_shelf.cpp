@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/safe_file.h"
 #include "engine/warnings.h"
 
 namespace host {
@@ -29,23 +30,6 @@ fs::path freeName(const fs::path& folder, const std::string& name) {
     }
 }
 
-// Writes the bytes into a new file of our own (never through a link, never over a file); "" or why not.
-std::string writeNew(const fs::path& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return std::strerror(errno);
-    std::size_t done = 0;
-    std::string why;
-    while (done < bytes.size() && why.empty()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) why = n < 0 ? std::strerror(errno) : "nothing written";
-        else done += static_cast<std::size_t>(n);
-    }
-    if (why.empty() && ::fsync(fd) != 0) why = std::strerror(errno);
-    if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
-    return why;
-}
-
 bool plainPhotoName(const std::string& name) {
     return !name.empty() && name.front() != '.' && name.find('/') == std::string::npos && fs::path(name).extension() == ".png";
 }
@@ -59,13 +43,9 @@ std::string FolderShelf::keep(const std::string& name, const std::string& png) {
     fs::path file;
     if (why.empty()) {
         file = freeName(folder_, name);
-        // A hidden name of our own, never a file (or a link) that was there.
-        fs::path part = file.parent_path() / ("." + file.filename().string() + ".part");
-        for (int n = 2; fs::exists(fs::symlink_status(part, ec)); ++n)
-            part = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(n) + ".part");
-        why = writeNew(part, png);
-        if (why.empty() && (fs::rename(part, file, ec), ec)) why = ec.message();
-        if (!why.empty()) fs::remove(part, ec);
+        // Whole under a hidden name of its own, flushed, then given its name (never over a file,
+        // never through a link): a full disk leaves no empty or half photo behind.
+        eng::safe_file::write(file.string(), eng::safe_file::Naming::KeepExisting, png, why);
     }
     if (!why.empty()) {
         eng::warn("cannot save the photo in " + folder_ + ": " + why);

@@ -8,6 +8,7 @@
 #include "autoplay.h"
 #include "command_line.h"
 #include "data_folder.h"
+#include "game_end.h"
 #include "progress_transfer.h"
 #include "runner.h"
 #include "script_file.h"
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
         if (line->summaryOnly) options.out = nullptr;
         sim::Runner runner(options);
         if (auto launched = runner.launch(); !launched) return refuse(launched.error());
-        return autoplayAndRecord(runner, *line);
+        return app::endGame(runner.store(), "furbish-sim", autoplayAndRecord(runner, *line));
     }
 
     const auto commands = sim::loadScript(line->scriptPath);
@@ -112,6 +113,6 @@ int main(int argc, char** argv) {
     sim::Runner runner(options);
     if (auto launched = runner.launch(); !launched) return refuse(launched.error());
     const auto status = runner.run(*commands);
-    if (!status) return refuse(status.error());
-    return *status;
+    if (!status) return app::endGame(runner.store(), "furbish-sim", refuse(status.error()));
+    return app::endGame(runner.store(), "furbish-sim", *status);
 }

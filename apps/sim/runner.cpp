@@ -74,6 +74,9 @@ Runner::Runner(Options options)
     engine_ = std::make_unique<eng::Engine>(
         FurbishApp::engineDefinition({textures_.get(), &measurer_, &sound_, store_.get(), &platform_, &ads_}));
     engine_->setObserver(&observer_);
+    // The record of finished stages beside a store the run keeps, as the window keeps it.
+    if (options_.assists && !temporary && options_.settingsPath != ":memory:")
+        stages_ = assist::StageRecord(assist::StageRecord::besideSettings(options_.settingsPath));
     if (options_.assists) hand_ = std::make_unique<assist::HelpingHand>(stages_);
     setCommandObserver([this](std::string_view text) {
         log_.begin("command").key("text").str(text);
@@ -126,7 +129,7 @@ void Runner::frame() {
     clock_.count();
     log_.setTime(time());
     engine_->tick(clock_.frameSeconds());
-    if (hand_) tell(hand_->advance(*engine_, clock_.frameSeconds(), false));
+    if (hand_) tell(hand_->advance(*engine_, clock_.frameSeconds(), away_));
 }
 
 void Runner::touched() {
@@ -182,8 +185,14 @@ app::Expected<void> Runner::apply(const Command& c) {
     case Op::Drag: drag({c.x1, c.y1}, {c.x2, c.y2}, c.count); break;
     case Op::Back: engine_->keyUp(eng::kKeyBack); break;
     case Op::Key: engine_->keyUp(eng::kKeyOther); break;
-    case Op::Background: app_.enteredBackground(); break;
-    case Op::Foreground: app_.enteredForeground(); break;
+    case Op::Background:
+        away_ = true;
+        app_.enteredBackground();
+        break;
+    case Op::Foreground:
+        away_ = false;
+        app_.enteredForeground();
+        break;
     case Op::AdLoaded: ads_.force(c.name, true); break;
     case Op::AdEmpty: ads_.force(c.name, false); break;
     default:

@@ -75,7 +75,8 @@ public:
     FurbishApp& app() { return app_; }
     // The helping hand, with --assists (else null).
     const assist::HelpingHand* hand() const { return hand_.get(); }
-    // The stages this player has finished, as the hand knows them (kept in memory).
+    // The stages this player has finished, as the hand knows them (beside the store, or in
+    // memory on a temporary store).
     assist::StageRecord& stageRecord() { return stages_; }
 
 private:
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     FurbishApp app_;
     eng::FrameClock clock_;
+    bool away_ = false;  // in the background, by the script: no quiet for the hand
     std::string* record_ = nullptr;
     long recordedFrames_ = 0;
     void recordTouch(const char* what, eng::Vec2 p);

@@ -18,6 +18,7 @@
 #include "engine/backends/sdl/sdl_handles.h"
 #include "engine/backends/sdl/sdl_platform.h"
 #include "engine/settings.h"
+#include "game_end.h"
 #include "game_host.h"
 #include "parental_gate.h"
 #include "photo_folder.h"
@@ -249,8 +250,8 @@ int FrontEnd::run() {
         pace(loopStart);
     }
     if (!host_->writeStats() && host_->keepsStats()) std::fprintf(stderr, "furbish: cannot write the frame figures\n");
-    if (host_->engine().ended()) return host_->status();
-    return status_ != 0 ? status_ : host_->status();
+    const int status = host_->engine().ended() ? host_->status() : status_ != 0 ? status_ : host_->status();
+    return app::endGame(*store_, "furbish", status);
 }
 
 double FrontEnd::secondsSince(Uint64& last) const {

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/settings.h"
@@ -276,6 +278,109 @@ TEST(Settings, EarlierStoresAreAdoptedAndUnusableTablesReshaped) {
             EXPECT_EQ(firstText(path, "PRAGMA application_id"), std::to_string(eng::store_schema::kMark)) << c.name;
             EXPECT_EQ(firstText(path, "SELECT typeof(value) FROM settings WHERE key = 'camel1'"), "integer") << c.name;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The last try at the end: changes held behind another program's lock reach the file when the
+// lock goes during the try; when it stays, the try ends within its time, never waiting on the
+// lock, and tells how many changes are not saved, why and where.
+TEST(Settings, TheLastTryAtTheEndSavesWhatItCanAndTellsWhatItCannot) {
+    struct Case {
+        const char* name;
+        int liftAfterMs;  // -1: the lock stays
+        int unsaved;
+    };
+    for (const Case c : {Case{"lock lifted during the try", 100, 0}, Case{"lock kept", -1, 2}}) {
+        test::TempDir dir;
+        const auto path = dir.file("s.db");
+        { SettingsStore s(path); s.setInt("coin", 770); }
+        sqlite3* other = nullptr;
+        sqlite3_open(path.c_str(), &other);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        SettingsStore s(path);
+        s.setInt("coin", 780);
+        s.setInt("coin", 790);
+        ASSERT_FALSE(s.saving()) << c.name;
+        std::thread lifter([&] {
+            if (c.liftAfterMs < 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.liftAfterMs));
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const int unsaved = s.finish(0.5);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        lifter.join();
+        EXPECT_EQ(unsaved, c.unsaved) << c.name;
+        EXPECT_LT(took, 0.6) << c.name;
+        if (c.unsaved == 0) {
+            EXPECT_TRUE(s.unsavedLine().empty()) << c.name;
+        } else {
+            EXPECT_NE(s.unsavedLine().find("2 changes were not saved"), std::string::npos) << s.unsavedLine();
+            EXPECT_NE(s.unsavedLine().find("locked"), std::string::npos) << s.unsavedLine();
+            EXPECT_NE(s.unsavedLine().find(path), std::string::npos) << s.unsavedLine();
+        }
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        if (c.unsaved == 0) {
+            EXPECT_EQ(SettingsStore(path).getInt("coin", 0), 790) << c.name;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes this process has read so far (page cache hits included).
+long long bytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        long long n = 0;
+        io >> n;
+        if (name == "rchar:") return n;
+    }
+    return -1;
+}
+
+// A store grown large (a padding value of 64 MB in its table) opens without reading it all:
+// no check of every page holds up the start; damage in what is read is still found.
+TEST(Settings, ALargeStoreOpensWithoutReadingItWhole) {
+    struct Case {
+        const char* name;
+        bool damageTheTable;
+        int coin;
+        bool keptAside;
+    };
+    for (const Case c : {Case{"sound", false, 770, false}, Case{"its table's page damaged", true, 0, true}}) {
+        test::TempDir dir;
+        const auto path = dir.file("s.db");
+        { SettingsStore s(path); s.setInt("coin", 770); }
+        {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.c_str(), &db);
+            ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; INSERT INTO settings VALUES ('pad', 'int', zeroblob(64000000))",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+        }
+        if (c.damageTheTable) {
+            // The table's root page (the second) overwritten with what is no page at all.
+            std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(4096);
+            f << std::string(4096, '\x5a');
+        }
+        ASSERT_GT(fs::file_size(path), 60u << 20) << c.name;
+        const long long before = bytesRead();
+        SettingsStore s(path);
+        const long long read = bytesRead() - before;
+        EXPECT_LT(read, 4 << 20) << c.name;
+        EXPECT_EQ(s.getInt("coin", 0), c.coin) << c.name;
+        EXPECT_FALSE(s.has("pad")) << c.name;
+        EXPECT_EQ(!asideFiles(dir).empty(), c.keptAside) << c.name;
     }
 }
 

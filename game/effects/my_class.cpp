@@ -4,6 +4,7 @@
 #include "bridge/private_message.h"
 #include "effects/animations.h"
 #include "effects/sound_fx.h"
+#include "stages/common/coin_counter.h"
 
 using namespace eng;
 
@@ -46,7 +47,7 @@ void MyClass::coins(Node* coin, TextLabel* label, Emitter* emitter, int total) {
     coin->run(sequence(moveTo(target, 0.5), call([coin, label, emitter, total] {
                            emitter->run(sequence(call([emitter] { emitter->restart(); }), delay(1.0),
                                                  call([emitter] { emitter->stop(); })));
-                           label->setText(std::to_string(total));
+                           label->setText(coinText(total));
                            coin->hide();
                        })));
     coin->run(scaleTo(0.0f, 0.5));

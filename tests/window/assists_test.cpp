@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +250,69 @@ TEST(Photo, ThatCannotBeSavedCostsOneWarningAndTheGameGoesOn) {
     EXPECT_TRUE(fs::exists(first));
     d.steps(10);  // still running
     EXPECT_EQ(d.engine->runningScene()->name(), "Play3");
+}
+
+// A photo is whole under its name or not there at all: a full disk leaves no empty or half
+// photo behind (and warns once), and a dangling link at a temporary name in the folder is
+// never written through.
+TEST(Photo, IsWholeOrNotThereAndNeverWrittenThroughALink) {
+    DressUp d;
+    d.steps(30);
+    const host::SurfacePtr photo = d.camera->takePhoto(*d.engine);
+    ASSERT_TRUE(photo);
+    struct Case {
+        const char* name;
+        // Readies the folder (false: cannot be done here).
+        std::function<bool(const std::string& folder, const std::string& outside)> make;
+        bool saved;
+    };
+    // The temporary names a photo of this second or the next could be written under.
+    auto linkTemporaries = [](const std::string& folder, const std::string& outside) {
+        for (const int later : {0, 1}) {
+            const std::time_t t = std::time(nullptr) + later;
+            std::tm when{};
+            localtime_r(&t, &when);
+            const std::string name = host::photoFileName(when, "camel");
+            for (const std::string& temporary :
+                 {"." + name + ".part", "." + name + "." + std::to_string(getpid()) + "-0.part"})
+                fs::create_symlink(outside + "/" + temporary, folder + "/" + temporary);
+        }
+        return true;
+    };
+    const std::vector<Case> cases = {
+        {"a full disk",
+         [](const std::string& folder, const std::string&) {
+             return mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=8k") == 0;
+         },
+         false},
+        {"dangling links at the temporary names", linkTemporaries, true},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string folder = dir.file("photos"), outside = dir.file("outside");
+        fs::create_directories(folder);
+        fs::create_directories(outside);
+        if (!c.make(folder, outside)) {
+            std::printf("skipped: %s cannot be made here\n", c.name);
+            continue;
+        }
+        host::PhotoCamera camera(d.renderer, *d.fonts, folder);
+        eng::WarningCapture warnings;
+        EXPECT_EQ(camera.save(*photo, "camel"), c.saved) << c.name;
+        EXPECT_EQ(warnings.count("cannot save the photo"), c.saved ? 0 : 1) << c.name;
+        EXPECT_TRUE(fs::is_empty(outside)) << c.name << ": written through a link";
+        int photos = 0;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            if (fs::is_symlink(e.symlink_status())) continue;
+            ++photos;
+            EXPECT_FALSE(e.path().filename().string().starts_with(".")) << c.name << ": " << e.path();
+            SDL_Surface* loaded = IMG_Load(e.path().c_str());
+            EXPECT_TRUE(loaded) << c.name << ": " << e.path() << " is not a whole picture";
+            if (loaded) SDL_FreeSurface(loaded);
+        }
+        EXPECT_EQ(photos, c.saved ? 1 : 0) << c.name;
+        umount2(folder.c_str(), MNT_DETACH);
+    }
 }
 
 // Puts an environment variable for the test's lifetime.

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,8 @@
 #include "engine/store_lock.h"
 #include "front_end.h"
 #include "options.h"
+#include "script.h"
+#include "script_timeline.h"
 #include "test_support.h"
 
 namespace {
@@ -95,6 +99,49 @@ TEST(WindowStore, ProgressNotBeingSavedIsShownInACorner) {
         for (int x = 6; x < 190; x += 4) differing += pixelAt(dir.file("saving.png"), x, y) != pixelAt(dir.file("held.png"), x, y);
     EXPECT_GT(differing, 20) << "the note in the bottom left corner";
     EXPECT_EQ(pixelAt(dir.file("saving.png"), 548, 320), pixelAt(dir.file("held.png"), 548, 320)) << "the game itself";
+}
+
+// Quitting with changes the store could not save: a last short try, one line (how many, why,
+// where) and exit 3; a store that took every change quits with 0 and says nothing.
+TEST(WindowStore, QuittingWithChangesNotSavedSaysSoAndExitsThree) {
+    struct Case {
+        const char* name;
+        bool locked;  // another program holds the store while the window plays and quits
+        int status;
+    };
+    for (const Case c : {Case{"a good store", false, 0}, Case{"a store held by another program", true, 3}}) {
+        test::TempDir dir;
+        const auto store = dir.file("settings.db");
+        { eng::SettingsStore s(store); s.setInt("coin", 770); }
+        sqlite3* db = nullptr;
+        sqlite3_open(store.c_str(), &db);
+        if (c.locked) {
+            ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        unsetenv("DISPLAY");
+        window::Options o = shotAt(store, dir.file("shot.png"));  // a scripted run: it ends by itself
+        const auto script = sim::parseScript("set coin int 790\nwait 0.2\n");
+        ASSERT_TRUE(script);
+        // What the window says on stderr, read from a file of its own.
+        const std::string err = dir.file("err.txt");
+        std::fflush(stderr);
+        const int saved = dup(2);
+        const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        close(fd);
+        const int status = window::runGame(o, host::layOut(*script));
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::ifstream in(err);
+        const std::string said{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(status, c.status) << c.name << ": " << said;
+        const bool told = said.find("furbish: 1 change was not saved") != std::string::npos &&
+                          said.find("locked") != std::string::npos && said.find(store) != std::string::npos;
+        EXPECT_EQ(told, c.locked) << c.name << ": " << said;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A small static server for the page: node tools/web/serve.mjs DIR [--port N] [--lan]
 // Serves DIR on 127.0.0.1 (with --lan on every address, for a tablet on the same network),
-// prints the address, and answers only GET and HEAD for files inside DIR.
+// prints the address, and answers only GET and HEAD for regular files inside DIR (no link out
+// of it, no pipe or device: 404 at once).
 import {createServer} from "node:http";
 import {networkInterfaces} from "node:os";
 import {serveFolder} from "./static_files.mjs";

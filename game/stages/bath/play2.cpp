@@ -223,7 +223,7 @@ void Play2::areaFinish(Tool t, int slot, const StepRow& row) {
         showCounters(row, zoneCounters[s], zoneFadeIns[s]);
         for (const SetOpacity& set : row.alsoAtFinish) setOpacityOf(picture(set.pic), set.opacity);
     };
-    coinCount = rewardArea(animalIndex, row.finishPoint, doneParticle, coins, coinCount, snap,
+    coinCount = rewardArea(animalIndex, row.finishPoint, doneParticle, coins, snap,
                            [this] { randomSound(); });
     zoneDone[s] = true;
     const AnimalAreas& areas = kAreas[animalIndex];

@@ -22,7 +22,7 @@ void playAnimalVoice(int animalIndex) {
 
 void playGroomingPraise() { playEffect(kPraise[static_cast<size_t>(std::rand() % 9)]); }
 
-int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, const CoinCounter& counter, int coinCount,
+int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, const CoinCounter& counter,
                const std::function<void()>& snap, const std::function<void()>& praise) {
     playAnimalVoice(animalIndex);
     if (snap) snap();
@@ -30,7 +30,8 @@ int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, co
     MyClass::Sparking(doneParticle);
     if (praise) praise();
     counter.coinSprite->setPosition(finish);
-    coinCount = addCoins(coinCount, 10);
+    // Added to the balance as saved now: the stage may have begun before it could be read.
+    const int coinCount = addCoins(savedBalance(), 10);
     MyClass::coins(counter.coinSprite, counter.coinLabel, counter.coinParticle, coinCount);
     eng::SettingsStore& store = doneParticle->engine().settings();
     store.setInt(keys::kCoin, coinCount);

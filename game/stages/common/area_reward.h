@@ -14,6 +14,6 @@ void playGroomingPraise();
 
 // In this order: the animal's voice; `snap` (the caller sets the area's counters and
 // pictures); the sparkle burst at `finish`; `praise`; the coin flying from `finish` into the
-// counter; "coin" = `coinCount` + 10 written and read back. Returns the balance read back.
-int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, const CoinCounter& counter, int coinCount,
+// counter; "coin" = the saved balance + 10 written and read back. Returns the balance read back.
+int rewardArea(int animalIndex, eng::Vec2 finish, eng::Emitter* doneParticle, const CoinCounter& counter,
                const std::function<void()>& snap, const std::function<void()>& praise);

@@ -7,6 +7,13 @@
 #include "engine/engine.h"
 #include "engine/settings.h"
 
+namespace {
+
+// How often a counter shown before the saved game could be read looks whether it can be now.
+constexpr double kReadCheckSeconds = 0.2;
+
+}  // namespace
+
 CoinCounter buildCoinCounter(eng::Node& layer, eng::Vec2 plate, int coins, const std::string& font) {
     CoinCounter c;
     c.coinSprite = layer.add(eng::Picture::make("c_coin.png"), 50);
@@ -17,11 +24,24 @@ CoinCounter buildCoinCounter(eng::Node& layer, eng::Vec2 plate, int coins, const
     c.coinParticle = layer.add(eng::Emitter::make("p_coin.plist"), 50);
     c.coinParticle->setPosition(positions::kCentre);
     c.coinParticle->stop();
-    c.coinLabel = layer.add(eng::TextLabel::make(std::to_string(coins), {.font = font, .size = 32, .color = eng::kBlack,
+    c.coinLabel = layer.add(eng::TextLabel::make(coinText(coins), {.font = font, .size = 32, .color = eng::kBlack,
                                                                           .align = eng::TextAlign::Left}),
                             55);
     c.coinLabel->setPosition(plate + eng::Vec2{25, -2});
+    if (!eng::boundEngine().settings().readYet()) {
+        eng::TextLabel* label = c.coinLabel;
+        label->every(kReadCheckSeconds, [label, shown = false]() mutable {
+            if (shown || !eng::boundEngine().settings().readYet()) return;
+            shown = true;
+            label->setText(coinText(savedBalance()));
+        });
+    }
     return c;
+}
+
+std::string coinText(int coins) {
+    if (eng::boundEngine().settings().readYet()) return std::to_string(coins);
+    return "+" + std::to_string(coins);
 }
 
 int addCoins(int a, int b) {

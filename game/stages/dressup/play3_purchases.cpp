@@ -27,6 +27,19 @@ void Play3::buyCoin(eng::Button* sender) {
     releaseStage();
     if (selectedItem < 1) return;  // only a locked, paid item opens the popup
     const int price = kPrices[selectedItem - 1].price;
+    eng::SettingsStore& store = engine().settings();
+    const std::string key(itemKeys[animalIndex][currentCategory][selectedItem - 1]);
+    // What the saved game holds now (it may have been read since the stage began): an item
+    // owned already is put on, never paid for again, and the price is taken from the balance.
+    purchased[currentCategory][selectedItem - 1] = store.getInt(key, 0);
+    coinCount = savedBalance();
+    if (owned(currentCategory, selectedItem)) {
+        buyPopup->hide();
+        priceTags[currentCategory][selectedItem - 1]->hide();
+        stageBusy = true;
+        putItemOn();
+        return;
+    }
     if (coinCount < price) {
         playEffect("m_error.mp3");
         MyClass::miniGameBtn(storePanel, buyPopup);
@@ -36,8 +49,6 @@ void Play3::buyCoin(eng::Button* sender) {
     coins.coinSprite->setPosition(itemButtonPositions[selectedItem]);
     coinCount -= price;
     MyClass::coins(coins.coinSprite, coins.coinLabel, coins.coinParticle, coinCount);
-    eng::SettingsStore& store = engine().settings();
-    const std::string key(itemKeys[animalIndex][currentCategory][selectedItem - 1]);
     {
         // The balance and the item are saved together: never coins spent without the item.
         eng::SettingsStore::Batch batch(store);
@@ -69,13 +80,14 @@ void Play3::coinCollect() {
     {
         // Both or neither: a kill in between must not pay the same reward twice.
         eng::SettingsStore::Batch batch(store);
-        store.setInt(keys::kCoin, addCoins(coinCount, pending));
+        // Onto the balance as saved now: it may have been read since the last collection.
+        store.setInt(keys::kCoin, addCoins(savedBalance(), pending));
         coinCount = savedBalance();
         store.setInt(keys::kPendingCoins, 0);
     }
     if (shownCoinCount == coinCount) return;
     shownCoinCount = coinCount;
-    coins.coinLabel->setText(std::to_string(coinCount));
+    coins.coinLabel->setText(coinText(coinCount));
 }
 
 void Play3::MenuCloseCallback(eng::Button* sender) {

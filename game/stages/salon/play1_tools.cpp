@@ -94,7 +94,7 @@ void Play1::popCutHair() {
 }
 
 void Play1::finishArea(Vec2 finish, const std::function<void()>& snap) {
-    coinCount = rewardArea(animalIndex, finish, doneParticle, coins, coinCount, snap, [this] { randomSound(); });
+    coinCount = rewardArea(animalIndex, finish, doneParticle, coins, snap, [this] { randomSound(); });
 }
 
 void Play1::randomSound() { playGroomingPraise(); }
