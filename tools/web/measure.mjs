@@ -159,8 +159,19 @@ async function memory(script) {
   await server.close();
 }
 
-// What a first visit fetched before its first frame: every file whose fetch started before
-// it, whole (the browser's own resource timing; the service worker is bypassed).
+// The bytes of every file whose fetch started before `ms` (page time), whole, as the browser's
+// own resource timing tells them: the page's fetches and those of its workers (the unpacker).
+async function fetchedBefore(page, ms) {
+  const entries = () => [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")]
+    .map((e) => ({at: performance.timeOrigin + e.startTime, bytes: e.encodedBodySize}));
+  const origin = await page.evaluate(() => performance.timeOrigin);
+  const all = [...await page.evaluate(entries), ...(await Promise.all(page.workers().map((w) => w.evaluate(entries)))).flat()];
+  return all.filter((e) => e.at < origin + ms).reduce((sum, e) => sum + e.bytes, 0);
+}
+
+// What a first visit fetched before its first frame (the service worker is bypassed).
+// Chrome's throttling slows the page's thread only, not its workers' (nor the program's
+// compiling threads).
 async function firstFrame(slowdown) {
   const kMostMs = 600, kMostBytes = 4e6;
   const server = await startServer();
@@ -171,8 +182,7 @@ async function firstFrame(slowdown) {
       const cdp = await page.createCDPSession();
       await cdp.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
     });
-    const before = await page.evaluate((t) => [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")]
-      .filter((e) => e.startTime < t).reduce((sum, e) => sum + e.encodedBodySize, 0), state.firstFrameMs);
+    const before = await fetchedBefore(page, state.firstFrameMs);
     times.push(state.firstFrameMs);
     bytes.push(before);
     await browser.close();
