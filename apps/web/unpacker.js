@@ -6,18 +6,23 @@
 
 const unpacks = typeof DecompressionStream !== "undefined";
 
-async function bytesOf(url) {
+async function unpacked(url) {
   const response = await fetch(unpacks ? url + ".gz" : url);
   if (!response.ok) throw new Error(url.slice(url.lastIndexOf("/") + 1) + ": " + response.status);
-  const body = unpacks ? new Response(response.body.pipeThrough(new DecompressionStream("gzip"))) : response;
-  return body.arrayBuffer();
+  return unpacks ? response.body.pipeThrough(new DecompressionStream("gzip")) : response.body;
 }
 
+// The program is compiled as it is unpacked.
 self.onmessage = async ({data: {id, url, compile}}) => {
   try {
-    const bytes = await bytesOf(url);
-    if (compile) self.postMessage({id, module: await WebAssembly.compile(bytes)});
-    else self.postMessage({id, bytes}, [bytes]);
+    const body = await unpacked(url);
+    if (compile) {
+      const program = new Response(body, {headers: {"Content-Type": "application/wasm"}});
+      self.postMessage({id, module: await WebAssembly.compileStreaming(program)});
+      return;
+    }
+    const bytes = await new Response(body).arrayBuffer();
+    self.postMessage({id, bytes}, [bytes]);
   } catch (e) {
     self.postMessage({id, error: String((e && e.message) || e)});
   }
