@@ -41,6 +41,44 @@ function withBrowser(name, body) {
   });
 }
 
+// Before the page's script runs: notes whether the store's file was in the saved folder when
+// the first frame was drawn, and whether it is by the next one.
+function watchFirstFrames() {
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set(m) {
+      if (m === module) return;  // the program's script names the same object again
+      module = m;
+      const told = m.onFurbishState;
+      m.onFurbishState = (s) => {
+        window.storeAtFrames = window.storeAtFrames || [];
+        if (s.firstFrameMs > 0 && window.storeAtFrames.length < 2)
+          window.storeAtFrames.push({frame: s.frame, there: m.FS.analyzePath("/saved/settings.db").exists});
+        told(s);
+      };
+    },
+  });
+}
+
+withBrowser("the splash's first frame is drawn before the store opens; the saved values are read right after it", async ({server, browser}) => {
+  const first = await openPage(browser);
+  await first.page.evaluateOnNewDocument(watchFirstFrames);
+  await first.page.goto(server.url);
+  await waitForState(first.page, "(s) => s.store === 'held' && s.frame > 5 && s.scene === 'SplashScene'", 60000);
+  const frames = await first.page.evaluate(() => window.storeAtFrames);
+  assert.deepEqual(frames.map((f) => f.there), [false, true], `no store at the first frame, made by the next (${JSON.stringify(frames)})`);
+  await setAndSave(first.page, first.log, {coin: 120});
+  await first.page.close();
+
+  const again = await openPage(browser);
+  await again.page.goto(server.url);
+  await waitForState(again.page, "(s) => s.scene === 'Home'", 60000);
+  assert.equal(await value(again.page, again.log, "coin"), 120, "the saved coins");
+  assert.deepEqual(again.log.events.filter((e) => e.ev === "held"), [], "nothing was held meanwhile");
+});
+
 withBrowser("a second tab waits with the sign, writes nothing, and takes over with the first tab's last values", async ({browser, home}) => {
   const a = await openPage(browser);
   await a.page.goto(home);

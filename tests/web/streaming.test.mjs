@@ -69,3 +69,31 @@ test("a stage chosen before its files are in waits on the loading scene and open
     await server.close();
   }
 });
+
+// A host that does not serve the page's worker (or a browser where it does not start): the
+// page fetches, unpacks and compiles its files itself, and the game plays as usual.
+test("without its worker the page unpacks the program and the packs itself", async () => {
+  const pageFiles = serveFolder(page_dir);
+  const asked = [];
+  const server = createServer((request, response) => {
+    const path = new URL(request.url, "http://x").pathname;
+    asked.push(path);
+    if (path === "/unpacker.js") return response.writeHead(404).end();
+    return pageFiles(request, response);
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  const browser = await launchBrowser();
+  try {
+    const {page, log} = await openPage(browser);
+    await page.setBypassServiceWorker(true);
+    await page.goto(`http://127.0.0.1:${server.address().port}/`);
+    await waitForState(page, "(s) => s.scene === 'Home'", 60000);
+    await page.waitForFunction(() => Module.furbishAllDataIn === true, {timeout: 30000});
+    assert.ok(asked.includes("/unpacker.js"), "the worker was asked for");
+    assert.deepEqual(log.lines.filter((l) => /could not be loaded|cannot/.test(l)), []);
+    assert.deepEqual(log.errors, []);
+  } finally {
+    await browser.close();
+    await new Promise((done) => { server.closeAllConnections?.(); server.close(() => done()); });
+  }
+});
