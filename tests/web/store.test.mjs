@@ -296,22 +296,27 @@ withBrowser("a page with unsaved writes asks before it is left; a saved one does
     dialogs.push(d.type());
     d.dismiss();
   });
+  // Tries to leave for a blank page: "asked" once the page asks first (the question is
+  // dismissed, so it stays), "left" once the blank page is in.
   const tryToLeave = async () => {
+    const asked = new Promise((done) => page.once("dialog", () => done("asked")));
+    const left = page.waitForNavigation({timeout: 30000}).then(() => "left");
+    left.catch(() => {});  // a page that stays never gets there
     await page.evaluate(() => { location.href = "about:blank"; });
-    await new Promise((r) => setTimeout(r, 1500));
+    return Promise.race([asked, left]);
   };
 
   await page.evaluate(() => { window.furbishRefuse = true; });
   await playScript(page, log, "set coin int 40\n");
   await waitForState(page, "(s) => s.refusing");
   assert.match(await note(page), /full/, "the note names a full storage");
-  await tryToLeave();
-  assert.deepEqual(dialogs, ["beforeunload"], "leaving with unsaved coins asks");
+  assert.equal(await tryToLeave(), "asked", "leaving with unsaved coins asks");
+  assert.deepEqual(dialogs, ["beforeunload"]);
   assert.notEqual(page.url(), "about:blank", "and the page stays when told to");
 
   await page.evaluate(() => { window.furbishRefuse = false; });
   await saved(page);
-  await tryToLeave();
-  assert.deepEqual(dialogs, ["beforeunload"], "leaving with everything saved asks nothing");
+  assert.equal(await tryToLeave(), "left", "leaving with everything saved asks nothing");
+  assert.deepEqual(dialogs, ["beforeunload"]);
   assert.equal(page.url(), "about:blank");
 });
