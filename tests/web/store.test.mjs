@@ -230,7 +230,8 @@ withBrowser("a damaged store is kept aside, told to a grown-up, and stays downlo
   await page.goto(home);
   await running(page);
   assert.equal(await value(page, log, "coin"), 0, "the game starts afresh");
-  assert.match(await note(page), /damaged.*downloaded/);
+  // With the store's own lines about its files, should the note be missing.
+  assert.match(await note(page), /damaged.*downloaded/, log.lines.filter((l) => /settings|saved folder/.test(l)).join("\n"));
   const copies = await page.evaluate(() => window.furbish.damagedCopies().map((c) => ({name: c.name, text: new TextDecoder().decode(c.bytes)})));
   assert.equal(copies.length, 1);
   assert.match(copies[0].name, /^settings\.db\.damaged-\d+$/);
