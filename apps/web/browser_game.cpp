@@ -151,7 +151,6 @@ private:
         if (!renderer_) return fail(std::string("cannot draw on the canvas: ") + SDL_GetError());
 
         store_ = std::make_unique<eng::SettingsStore>(storePath());
-        damagedKept_ = !store_->movedAside().empty();
         keepIfProgress();  // values read from disk are progress already
         store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) { report(key, value, isBool); };
         // A write held in memory is told at once as held (the runner's "held" line).
@@ -301,9 +300,12 @@ private:
         eng::web::askToKeepStore();
     }
 
+    // A damaged store may be found at the start or at a later opening (a read that answered
+    // late): either way the grown-up is told.
     void showNote() {
+        const bool damagedKept = store_ && !store_->movedAside().empty();
         const std::string note = eng::web::storageNote(
-            {.folder = folder_->trouble(), .storeHeld = store_ && !store_->saving(), .damagedKept = damagedKept_});
+            {.folder = folder_->trouble(), .storeHeld = store_ && !store_->saving(), .damagedKept = damagedKept});
         if (note == note_) return;
         note_ = note;
         eng::web::showGrownUpNote(!note.empty(), note);
@@ -315,7 +317,6 @@ private:
     long framesShown_ = 0;
     bool scripted_ = false;
     bool held_ = false;
-    bool damagedKept_ = false;
     bool askedToKeep_ = false;
     std::string note_;
     eng::headless::EventLog reportLog_{nullptr};
