@@ -64,7 +64,12 @@ lay_out() {
     mkdir -p "$out.new/w1"
     cp build/web-cmake/bench/w1.js build/web-cmake/bench/w1.wasm build/web-cmake/bench/w1.data bench/w1_web.html "$out.new/w1/"
     mv "$out.new/w1/w1_web.html" "$out.new/w1/w1.html"
-    rm -rf "$out" && mv "$out.new" "$out"
+    # An unchanged page stays in place: browser tests running from it are not pulled from under them.
+    if diff -rq "$out.new" "$out" >/dev/null 2>&1; then
+        rm -rf "$out.new"
+    else
+        rm -rf "$out" && mv "$out.new" "$out"
+    fi
 }
 
 serve() {

@@ -187,7 +187,6 @@ private:
 
     void openStore() {
         store_->open();
-        damagedKept_ = !store_->movedAside().empty();
         keepIfProgress();  // values read from disk are progress already
         showNote();
     }
@@ -315,9 +314,12 @@ private:
         eng::web::askToKeepStore();
     }
 
+    // A damaged store may be found at the start or at a later opening (a read that answered
+    // late): either way the grown-up is told.
     void showNote() {
+        const bool damagedKept = store_ && !store_->movedAside().empty();
         const std::string note = eng::web::storageNote(
-            {.folder = folder_->trouble(), .storeHeld = store_ && !store_->saving(), .damagedKept = damagedKept_});
+            {.folder = folder_->trouble(), .storeHeld = store_ && !store_->saving(), .damagedKept = damagedKept});
         if (note == note_) return;
         note_ = note;
         eng::web::showGrownUpNote(!note.empty(), note);
@@ -329,7 +331,6 @@ private:
     long framesShown_ = 0;
     bool scripted_ = false;
     bool held_ = false;
-    bool damagedKept_ = false;
     bool askedToKeep_ = false;
     std::string note_;
     eng::headless::EventLog reportLog_{nullptr};
