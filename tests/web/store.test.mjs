@@ -329,17 +329,24 @@ for (const {name, context} of CONTEXTS) {
   });
 }
 
-// Installed before the page's scripts: window.furbishRefuse = true makes every write fail.
+// Installed before the page's scripts: window.furbishRefuse = true makes every write fail;
+// window.furbishStall = true makes a save never answer (it stays asked for, not on disk).
 function refusingStorage() {
   window.furbishRefuse = false;
+  window.furbishStall = false;
   const put = IDBObjectStore.prototype.put;
   IDBObjectStore.prototype.put = function (...args) {
     if (window.furbishRefuse) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
     return put.apply(this, args);
   };
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+    if (window.furbishStall && mode === "readwrite") return {objectStore: () => ({put: () => ({}), delete: () => ({})})};
+    return transaction.call(this, names, mode, ...rest);
+  };
 }
 
-withBrowser("a page with unsaved writes asks before it is left; a saved one does not", async ({browser, home}) => {
+withBrowser("a page with unsaved writes or a save not yet on disk asks before it is left; a saved one does not", async ({browser, home}) => {
   const {page, log} = await openPage(browser);
   await page.evaluateOnNewDocument(refusingStorage);
   await page.goto(home);
@@ -371,7 +378,16 @@ withBrowser("a page with unsaved writes asks before it is left; a saved one does
 
   await page.evaluate(() => { window.furbishRefuse = false; });
   await saved(page);
+
+  // A save asked for and not yet on disk would be lost with the page: leaving asks too.
+  await page.evaluate(() => { window.furbishStall = true; });
+  await playScript(page, log, "set coin int 50\n");
+  await waitForState(page, "(s) => s.savesBehind > 0");
+  assert.equal(await tryToLeave(), "asked", "leaving with a save not yet on disk asks");
+  assert.deepEqual(dialogs, ["beforeunload", "beforeunload"]);
+  await page.evaluate(() => { window.furbishStall = false; });
+  await saved(page);
   assert.equal(await tryToLeave(), "left", "leaving with everything saved asks nothing");
-  assert.deepEqual(dialogs, ["beforeunload"]);
+  assert.deepEqual(dialogs, ["beforeunload", "beforeunload"]);
   assert.equal(page.url(), "about:blank");
 });
