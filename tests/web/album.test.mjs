@@ -8,7 +8,7 @@ import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {test} from "node:test";
-import {logCaughtUp, measurePictures, nextEvent, openPage, playScript, waitForState} from "./harness.mjs";
+import {logCaughtUp, measurePictures, nextEvent, openPage, playScript, savesLanded, waitForState} from "./harness.mjs";
 import {servedCamelGame} from "./game_script.mjs";
 
 const PHONE = {width: 844, height: 390, touch: true, deviceScaleFactor: 2};
@@ -82,6 +82,7 @@ test("a camel game on a phone ends with its photo in the album, a reload keeps i
   assert.equal(photos[0].kept, true);
   assert.match(photos[0].name, /^\d{4}-\d\d-\d\d \d\d-\d\d-\d\d camel\.png$/);
 
+  await savesLanded(page);
   await page.goto(run.server.url + "?start=Home");
   // A wrong answer opens nothing, and the touch on the mark never reached the game.
   const phone = phonePage(page);
@@ -119,6 +120,7 @@ test("a camel game on a phone ends with its photo in the album, a reload keeps i
   // The back key closes it, as it does every panel.
   await page.keyboard.press("Escape");
   await waitForState(page, "(s) => !s.corner.up", 5000);
+  await savesLanded(page);
   await page.reload();
   await waitForState(page, "(s) => s.scene === 'Home' && s.corner");
   assert.deepEqual((await phone.state()).corner.photos, [], "deleted for good");
@@ -192,6 +194,7 @@ test("a photo the storage refuses is said, and play goes on", async () => {
   await page.screenshot({path: join(run.game.dir, "refused.png")});
   await phone.tap(CORNER.savePhoto);
   assert.equal((await downloads.next(photo.name)).subarray(1, 4).toString(), "PNG");
+  await savesLanded(page);
   await page.reload();
   await waitForState(page, "(s) => s.scene === 'Home' && s.corner");
   assert.deepEqual((await phone.state()).corner.photos, [], "nothing was kept");

@@ -100,6 +100,12 @@ export async function waitForState(page, test, timeout = 60000) {
   return page.evaluate(() => window.furbish.state());
 }
 
+// Waits until every save the page asked for is on disk and told: before a test leaves or
+// reloads a page, as a page with a save still to land asks before it is left.
+export function savesLanded(page, timeout = 30000) {
+  return waitForState(page, "(s) => s.savesBehind === 0 && s.pendingReports === 0", timeout);
+}
+
 // Waits until every console line the page printed so far has reached `log`: the page prints a
 // mark of its own, and lines arrive in order.
 let marks = 0;

@@ -2,7 +2,7 @@
 // and both packs (the menus' and the stages') from its cache.
 import assert from "node:assert/strict";
 import {test} from "node:test";
-import {launchBrowser, logCaughtUp, openPage, startServer, waitForState} from "./harness.mjs";
+import {launchBrowser, logCaughtUp, openPage, savesLanded, startServer, waitForState} from "./harness.mjs";
 
 test("with the server gone after the first visit, a reload still plays", async () => {
   const server = await startServer();
@@ -14,6 +14,7 @@ test("with the server gone after the first visit, a reload still plays", async (
     // The worker has cached every file once it is active; it takes no page over, so the
     // first visit's page stays the network's and the next launch is the worker's.
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => null));
+    await savesLanded(page);
     await page.reload();
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 30000});
     // The lines of this visit are all in before the log is cleared for the offline one.
@@ -23,6 +24,7 @@ test("with the server gone after the first visit, a reload still plays", async (
     const before = server.requests.length;
     log.events.length = 0;
 
+    await savesLanded(page);
     await page.reload();
     const state = await waitForState(page, "(s) => s.scene === 'Home'", 60000);
     // The stages' pack, fetched behind the menus, came from the cache too.
