@@ -74,6 +74,9 @@ async function playCamelGame(page) {
 test("a camel game on a phone ends with its photo in the album, a reload keeps it, and delete asks once", async () => {
   const {page, log} = await openPage(run.browser, PHONE);
   await playCamelGame(page);
+  // The photo is kept in the browser's storage asynchronously: its line may follow the script's end.
+  const end = Date.now() + 10000;
+  while (!log.events.some((e) => e.ev === "photo") && Date.now() < end) await new Promise((r) => setTimeout(r, 20));
   const photos = log.events.filter((e) => e.ev === "photo");
   assert.equal(photos.length, 1, "one photo line for the one finished look");
   assert.equal(photos[0].kept, true);
