@@ -3,8 +3,8 @@
 //   logic: the headless engine stepped, the picture decoded into memory by SDL_image;
 //   fast, paced: the game's own drawing path in the page, by the SDL backend's scene drawer:
 //   SDL's WebGL renderer on the canvas, or, on SDL's software renderer, the sprite drawer
-//   (pixman on wasm SIMD) filling one frame shown on the canvas as one copy; one frame per
-//   animation frame of the browser, as the game page runs.
+//   (pixman on wasm SIMD) filling the pixels that SDL puts on the 2D canvas, in their own
+//   layout; one frame per animation frame of the browser, as the game page runs.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <emscripten.h>
@@ -108,7 +108,9 @@ private:
         const double dt = paced ? now - last_ : w1::kStep;
         last_ = now;
         engine_->tick(dt);
-        drawer_->draw(*engine_);
+        // Nothing else draws on the canvas: with the sprite drawer the frame goes straight into
+        // the pixels SDL puts on it.
+        drawer_->draw(*engine_, true);
         SDL_RenderPresent(renderer_.get());
         report_.frameDone(++shown_, *engine_->runningScene());
         if (paced) {
