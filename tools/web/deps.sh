@@ -15,8 +15,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"   # emcc's own scripts need a
 jobs="$(nproc)"; [ "$jobs" -gt 8 ] && jobs=8
 
 PACKAGES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3)
-# Built from the upstream tarball of their source package alone (checked against its .dsc):
-# pixman's Debian part adds packaging only, and some mirrors no longer carry it.
+# Built from the upstream tarball of their source package alone, checked against its .dsc:
+# pixman's Debian diff is not applied (the mirror here no longer serves it, so every machine
+# builds the same sources whether its mirror does or not).
 TARBALL_ONLY=(pixman)
 
 # The .dsc file apt would fetch for a source package: its name carries the version.
