@@ -1,5 +1,7 @@
 #include "safe_file.h"
 
+#include "path_parts.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -14,15 +16,8 @@ namespace {
 
 constexpr int kMostTries = 100;
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using path_parts::folderOf;
+using path_parts::nameOf;
 
 // A hidden name of our own in the file's folder, made new: O_EXCL fails on anything already
 // there, a dangling link included, so nothing is ever written through one.

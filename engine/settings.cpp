@@ -98,14 +98,26 @@ SettingsStore::SettingsStore(std::string path, Setup setup) : path_(std::move(pa
     }
     // A file-size limit makes a write fail as a full disk does, instead of ending the game.
     ::signal(SIGXFSZ, SIG_IGN);
-    starting_ = true;
-    open();
-    starting_ = false;
+    deferred_ = true;
+    if (!setup_.deferred) open();
 }
 
 SettingsStore::~SettingsStore() {
     flush();
     closeDb();
+}
+
+void SettingsStore::open() {
+    if (!deferred_) return;
+    deferred_ = false;
+    starting_ = true;
+    reopen();
+    starting_ = false;
+}
+
+// The store is never const where it is made, so a read may open it.
+void SettingsStore::openDeferred() const {
+    if (deferred_) const_cast<SettingsStore*>(this)->open();
 }
 
 void SettingsStore::closeDb() {
@@ -130,7 +142,7 @@ void SettingsStore::hold(const std::string& why) {
 
 // Opens the file (again), reads what it holds, and gets it ready for writes; whatever stands
 // in the way is refused or held, never mistaken for damage.
-void SettingsStore::open() {
+void SettingsStore::reopen() {
     closeDb();
     Opening o;
     o.look = store_file::lookAt(path_);
@@ -348,7 +360,18 @@ void SettingsStore::takeRows(const std::vector<store_schema::Row>& rows) {
     read_ = true;
 }
 
+bool SettingsStore::known() const {
+    openDeferred();
+    return memory_ || read_;
+}
+
+bool SettingsStore::has(const std::string& key) const {
+    openDeferred();
+    return values_.count(key) != 0;
+}
+
 int SettingsStore::getInt(const std::string& key, int fallback) const {
+    openDeferred();
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     const std::int64_t v = it->second.v;
@@ -356,11 +379,13 @@ int SettingsStore::getInt(const std::string& key, int fallback) const {
 }
 
 bool SettingsStore::getBool(const std::string& key, bool fallback) const {
+    openDeferred();
     auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second.v != 0;
 }
 
 std::vector<std::pair<std::string, std::int64_t>> SettingsStore::entries() const {
+    openDeferred();
     std::vector<std::pair<std::string, std::int64_t>> out;
     out.reserve(values_.size());
     for (const auto& [k, v] : values_) out.emplace_back(k, v.v);
@@ -369,6 +394,7 @@ std::vector<std::pair<std::string, std::int64_t>> SettingsStore::entries() const
 }
 
 bool SettingsStore::holdsBool(const std::string& key) const {
+    openDeferred();
     auto it = values_.find(key);
     return it != values_.end() && it->second.isBool;
 }
@@ -377,6 +403,7 @@ void SettingsStore::setInt(const std::string& key, int value) { set(key, value, 
 void SettingsStore::setBool(const std::string& key, bool value) { set(key, value ? 1 : 0, true); }
 
 void SettingsStore::set(const std::string& key, std::int64_t v, bool isBool) {
+    openDeferred();
     const Value value{v, isBool};
     auto it = values_.find(key);
     const bool changed = it == values_.end() || it->second.v != v || it->second.isBool != isBool;
@@ -451,13 +478,13 @@ void SettingsStore::flush() {
 }
 
 void SettingsStore::advance(double seconds) {
-    if (memory_ || refused_ || inUse_ || batchDepth_ > 0 || status() == Status::Saving) return;
+    if (deferred_ || memory_ || refused_ || inUse_ || batchDepth_ > 0 || status() == Status::Saving) return;
     sinceRetry_ += seconds;
     if (sinceRetry_ + 1e-9 < kRetrySeconds) return;
     sinceRetry_ = 0;
     if (db_ && upsert_ && sqlite3_db_readonly(db_, "main") != 1) flush();
     // A connection that failed may stay failed (an index it could not make): start anew.
-    if (status() != Status::Saving) open();
+    if (status() != Status::Saving) reopen();
     notify();
 }
 
@@ -485,12 +512,13 @@ std::string SettingsStore::unsavedLine() const {
 SettingsStore::Status SettingsStore::status() const {
     if (refused_) return Status::Refused;
     if (inUse_) return Status::InUse;
-    if (memory_) return Status::Saving;
+    if (memory_ || deferred_) return Status::Saving;
     if (!db_ || !upsert_ || !pending_.empty() || sqlite3_db_readonly(db_, "main") == 1) return Status::Held;
     return Status::Saving;
 }
 
 void SettingsStore::setPageLimit(int pages) {
+    openDeferred();
     if (!db_) return;
     const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages > 0 ? pages : 1073741823);
     exec(db_, sql.c_str());

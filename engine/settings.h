@@ -47,6 +47,10 @@ public:
         Sync sync = Sync::Full;
         Place place = Place::Own;
         bool sole = false;  // take the one-game-per-store lock first
+        // Opened at the first read or write of a value, or by open(), not by the constructor:
+        // a page draws its first frame before the file is opened, and nothing can read a
+        // value before the file's values are in.
+        bool deferred = false;
     };
 
     // ":memory:" keeps everything in memory.
@@ -56,12 +60,15 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    // Opens a deferred store now (nothing when it is open already).
+    void open();
+
     // Values stored outside the int range are read saturated to it.
     int getInt(const std::string& key, int fallback) const;
     bool getBool(const std::string& key, bool fallback) const;
     void setInt(const std::string& key, int value);
     void setBool(const std::string& key, bool value);
-    bool has(const std::string& key) const { return values_.count(key) != 0; }
+    bool has(const std::string& key) const;
     // Every stored key with its raw value, sorted by key.
     std::vector<std::pair<std::string, std::int64_t>> entries() const;
     // True when the key holds a boolean (false for an int or a key not stored).
@@ -100,16 +107,17 @@ public:
     WriteListener onHeld;
 
     const std::string& path() const { return path_; }
-    // Where a damaged file was moved, if one was.
+    // Where a damaged file was moved, if one was (known once the store is open).
     const std::string& movedAside() const { return movedAside_; }
     // True once the file's values are known (read, or there were none): until then the values
     // in memory are only what this game has written.
-    bool known() const { return memory_ || read_; }
+    bool known() const;
     // False while writes are held in memory only.
     bool writing() const { return pending_.empty(); }
     // False until the file's values have been read (a store held by another program at the
     // start): until then the values are only those this game wrote.
-    bool readYet() const { return memory_ || read_; }
+    bool readYet() const { return known(); }
+    // A deferred store not opened yet is saving: nothing has been written to hold.
     Status status() const;
     // False while the game's progress does not reach the file.
     bool saving() const { return status() == Status::Saving; }
@@ -132,7 +140,9 @@ private:
     struct Opening;
 
     void set(const std::string& key, std::int64_t v, bool isBool);
-    void open();
+    // Every read and write of a value comes through here first (so reads may open it).
+    void openDeferred() const;
+    void reopen();
     bool openChecked(Opening& o);
     bool openForWriting(Opening& o);
     bool prepareFile(Opening& o);
@@ -155,7 +165,8 @@ private:
     std::unique_ptr<StoreLock> lock_;
     bool refused_ = false;
     bool inUse_ = false;
-    bool starting_ = false;  // the first opening, made by the constructor
+    bool deferred_ = false;  // made deferred and not opened yet
+    bool starting_ = false;  // the first opening, made by the constructor or open()
     bool read_ = false;    // the file's values have been read (so memory is ahead of it)
     double sinceRetry_ = 0;
     std::string problem_;

@@ -1,5 +1,7 @@
 #include "engine/store_file.h"
 
+#include "engine/path_parts.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -45,15 +47,8 @@ ssize_t readHeader(const std::string& path, unsigned char* header, std::string& 
     return got;
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string nameOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using path_parts::folderOf;
+using path_parts::nameOf;
 
 // "<name>.damaged-<time>[-n]", the name cut short where the whole would not fit a file name
 // (the side files' suffixes included).

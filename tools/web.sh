@@ -48,9 +48,9 @@ lay_out() {
     # Gzipped copies that the page unpacks itself (any static host serves them as they are).
     local big
     for big in index.wasm menus.data stages.data; do gzip -9 -n -c "$out.new/$big" >"$out.new/$big.gz"; done
-    cp apps/web/index.html apps/web/manifest.webmanifest "$out.new/"
+    cp apps/web/index.html apps/web/unpacker.js apps/web/manifest.webmanifest "$out.new/"
     local names=(icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
-    local files=(index.html index.js index.wasm.gz menus.json menus.data.gz stages.json stages.data.gz
+    local files=(index.html index.js unpacker.js index.wasm.gz menus.json menus.data.gz stages.json stages.data.gz
                  manifest.webmanifest) name
     for name in "${names[@]}"; do
         cp "$icons/$name" "$out.new/icons/$name"
@@ -64,7 +64,12 @@ lay_out() {
     mkdir -p "$out.new/w1"
     cp build/web-cmake/bench/w1.js build/web-cmake/bench/w1.wasm build/web-cmake/bench/w1.data bench/w1_web.html "$out.new/w1/"
     mv "$out.new/w1/w1_web.html" "$out.new/w1/w1.html"
-    rm -rf "$out" && mv "$out.new" "$out"
+    # An unchanged page stays in place: browser tests running from it are not pulled from under them.
+    if diff -rq "$out.new" "$out" >/dev/null 2>&1; then
+        rm -rf "$out.new"
+    else
+        rm -rf "$out" && mv "$out.new" "$out"
+    fi
 }
 
 serve() {

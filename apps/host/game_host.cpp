@@ -71,7 +71,7 @@ GameHost::~GameHost() = default;
 
 bool GameHost::markShown() const {
     const eng::Scene* scene = engine_->runningScene();
-    return corner_ && !panels_->up() && scene && scene->name() == "Home";
+    return corner_ && !panels_->up() && scene && scene->name() == catalogue::nameOf(catalogue::SceneId::Home);
 }
 
 void GameHost::openCorner() {

@@ -93,7 +93,8 @@ public:
         std::sort(holds_.begin(), holds_.end());
     }
 
-    // The saved folder and the album are read first; the game starts once both are.
+    // The saved folder and the album are read first; the game starts once both are, and the
+    // canvas, whose context is made while IndexedDB reads them.
     void begin() {
         shelf_ = std::make_unique<BrowserShelf>([this] { partReady(); });
         folder_ = std::make_unique<eng::web::SavedFolder>(options_.savedFolder, [this](bool) { partReady(); });
@@ -102,6 +103,7 @@ public:
             releaseReports();
             keepIfProgress();
         };
+        if (openCanvas()) partReady();
     }
 
     bool play(const std::vector<sim::Command>& script, int speed) {
@@ -118,7 +120,7 @@ public:
 
 private:
     void partReady() {
-        if (++partsReady_ == 2) start();
+        if (++partsReady_ == 3) start();
     }
 
     void start() {
@@ -137,8 +139,7 @@ private:
         eng::web::startAnimationLoop([this](double elapsed) { animationFrame(elapsed); });
     }
 
-    bool open() {
-        if (!eng::web::installSavingVfs(*folder_)) return fail("cannot set up saving");
+    bool openCanvas() {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(std::string("cannot start SDL: ") + SDL_GetError());
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -149,10 +150,14 @@ private:
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer_) return fail(std::string("cannot draw on the canvas: ") + SDL_GetError());
+        return true;
+    }
 
-        store_ = std::make_unique<eng::SettingsStore>(storePath());
-        damagedKept_ = !store_->movedAside().empty();
-        keepIfProgress();  // values read from disk are progress already
+    // The store is made here and opened once the first frame is up (or at once, should
+    // anything read or write a value before that): the splash reads none.
+    bool open() {
+        if (!eng::web::installSavingVfs(*folder_)) return fail("cannot set up saving");
+        store_ = std::make_unique<eng::SettingsStore>(storePath(), eng::SettingsStore::Setup{.deferred = true});
         store_->onWrite = [this](const std::string& key, std::int64_t value, bool isBool) { report(key, value, isBool); };
         // A write held in memory is told at once as held (the runner's "held" line).
         store_->onHeld = [this](const std::string& key, std::int64_t value, bool isBool) {
@@ -178,6 +183,12 @@ private:
             std::fflush(stdout);
         });
         return true;
+    }
+
+    void openStore() {
+        store_->open();
+        keepIfProgress();  // values read from disk are progress already
+        showNote();
     }
 
     // What the page hands the host: its canvas, its store, its links; its own note.
@@ -216,6 +227,8 @@ private:
     }
 
     void animationFrame(double elapsed) {
+        // The first frame is on the screen: the store opens before the next steps.
+        if (framesShown_ == 1) openStore();
         const double t0 = eng::web::pageNowMs();
         SDL_Event e;
         while (SDL_PollEvent(&e)) host_->handle(e);
@@ -230,9 +243,9 @@ private:
         host_->showFrame();
         host_->recordFrame((t1 - t0) / 1000.0, (eng::web::pageNowMs() - t1) / 1000.0);
         publish(true);
-        // The frame before is on the screen: the sound device opens now (the page has no
-        // threads, so it opens here, in this frame's time).
-        if (++framesShown_ == 2) host_->sound().openAside();
+        // The frames before are on the screen and the store is open: the sound device opens
+        // now (the page has no threads, so it opens here, in this frame's time).
+        if (++framesShown_ == 3) host_->sound().openAside();
         if (host_->engine().ended()) eng::web::stopAnimationLoop();
     }
 
@@ -301,9 +314,12 @@ private:
         eng::web::askToKeepStore();
     }
 
+    // A damaged store may be found at the start or at a later opening (a read that answered
+    // late): either way the grown-up is told.
     void showNote() {
+        const bool damagedKept = store_ && !store_->movedAside().empty();
         const std::string note = eng::web::storageNote(
-            {.folder = folder_->trouble(), .storeHeld = store_ && !store_->saving(), .damagedKept = damagedKept_});
+            {.folder = folder_->trouble(), .storeHeld = store_ && !store_->saving(), .damagedKept = damagedKept});
         if (note == note_) return;
         note_ = note;
         eng::web::showGrownUpNote(!note.empty(), note);
@@ -315,7 +331,6 @@ private:
     long framesShown_ = 0;
     bool scripted_ = false;
     bool held_ = false;
-    bool damagedKept_ = false;
     bool askedToKeep_ = false;
     std::string note_;
     eng::headless::EventLog reportLog_{nullptr};

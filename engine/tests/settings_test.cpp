@@ -6,8 +6,11 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/settings.h"
@@ -113,6 +116,58 @@ TEST(Settings, TellsEveryWriteWithItsOwnValueInOrder) {
     SettingsStore again(path);
     EXPECT_EQ(again.getInt("coin", 0), 7);
     EXPECT_TRUE(again.getBool("seen", false));
+}
+
+// A deferred store touches no file until a value is first read or written, whichever read
+// or write comes first; it then sees every value saved before, and a named path that is not a
+// store of ours is refused at that opening as it would be at the start.
+TEST(Settings, ADeferredStoreOpensAtItsFirstReadOrWrite) {
+    using Touch = std::function<void(SettingsStore&)>;
+    const std::vector<std::pair<const char*, Touch>> firsts{
+        {"getInt", [](SettingsStore& s) { EXPECT_EQ(s.getInt("coin", 0), 40); }},
+        {"getBool", [](SettingsStore& s) { EXPECT_TRUE(s.getBool("seen", false)); }},
+        {"has", [](SettingsStore& s) { EXPECT_TRUE(s.has("coin")); }},
+        {"holdsBool", [](SettingsStore& s) { EXPECT_TRUE(s.holdsBool("seen")); }},
+        {"entries", [](SettingsStore& s) { EXPECT_EQ(s.entries().size(), 2u); }},
+        {"readYet", [](SettingsStore& s) { EXPECT_TRUE(s.readYet()); }},
+        {"setInt", [](SettingsStore& s) { s.setInt("camel1", 5); }},
+        {"open", [](SettingsStore& s) { s.open(); }},
+    };
+    for (const auto& [name, touch] : firsts) {
+        test::TempDir dir;
+        const auto path = dir.file("folder/s.db");
+        {
+            SettingsStore earlier(path);
+            earlier.setInt("coin", 40);
+            earlier.setBool("seen", true);
+        }
+        fs::remove(path + "-wal");
+        const auto before = fs::file_size(path);
+        SettingsStore s(path, SettingsStore::Setup{.deferred = true});
+        s.advance(5.0);
+        EXPECT_TRUE(s.saving()) << name;
+        EXPECT_EQ(fs::file_size(path), before) << name;
+        EXPECT_FALSE(fs::exists(path + "-wal")) << name << ": nothing opened yet";
+        touch(s);
+        EXPECT_TRUE(fs::exists(path + "-wal")) << name << ": opened";
+        EXPECT_EQ(s.getInt("coin", 0), 40) << name;
+        s.setInt("coin", 41);
+        EXPECT_EQ(SettingsStore(path).getInt("coin", 0), 41) << name;
+    }
+
+    test::TempDir dir;
+    const auto never = dir.file("never/s.db");
+    { SettingsStore s(never, SettingsStore::Setup{.deferred = true}); }
+    EXPECT_FALSE(fs::exists(fs::path(never).parent_path())) << "a store never read makes nothing";
+
+    const auto foreign = dir.file("foreign.db");
+    writeBytes(foreign, "not a database at all, a grown-up's notes");
+    SettingsStore named(foreign, SettingsStore::Setup{.place = SettingsStore::Place::Named, .deferred = true});
+    EXPECT_TRUE(named.saving());
+    EXPECT_EQ(named.getInt("coin", 3), 3);
+    EXPECT_EQ(named.status(), SettingsStore::Status::Refused);
+    std::ifstream kept(foreign);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a database at all, a grown-up's notes");
 }
 
 struct Damage {

@@ -8,7 +8,7 @@ import {mkdtempSync, readFileSync, readdirSync, writeFileSync} from "node:fs";
 import {tmpdir} from "node:os";
 import {join} from "node:path";
 import {test} from "node:test";
-import {measurePictures, openPage, waitForState} from "./harness.mjs";
+import {logCaughtUp, measurePictures, nextEvent, openPage, playScript, waitForState} from "./harness.mjs";
 import {servedCamelGame} from "./game_script.mjs";
 
 const PHONE = {width: 844, height: 390, touch: true, deviceScaleFactor: 2};
@@ -74,9 +74,9 @@ async function playCamelGame(page) {
 test("a camel game on a phone ends with its photo in the album, a reload keeps it, and delete asks once", async () => {
   const {page, log} = await openPage(run.browser, PHONE);
   await playCamelGame(page);
-  // The photo is kept in the browser's storage asynchronously: its line may follow the script's end.
-  const end = Date.now() + 10000;
-  while (!log.events.some((e) => e.ev === "photo") && Date.now() < end) await new Promise((r) => setTimeout(r, 20));
+  // The photo line comes once the album's storage answers, which may be after the script is through.
+  await nextEvent(log, (e) => e.ev === "photo", {what: "the photo line"});
+  await logCaughtUp(page, log);
   const photos = log.events.filter((e) => e.ev === "photo");
   assert.equal(photos.length, 1, "one photo line for the one finished look");
   assert.equal(photos[0].kept, true);
@@ -110,11 +110,11 @@ test("a camel game on a phone ends with its photo in the album, a reload keeps i
   assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a], "a PNG file");
 
   await phone.tap(CORNER.deletePhoto);
-  s = await phone.state();
+  s = await waitForState(page, "(s) => /Tap again to delete/.test(s.corner.message)", 5000);
   assert.equal(s.corner.photos.length, 1, "the first tap only asks");
-  assert.match(s.corner.message, /Tap again to delete/);
   await phone.tap(CORNER.deletePhoto);
-  s = await phone.state();
+  s = await waitForState(page, "(s) => /deleted/.test(s.corner.message)", 5000);
+  assert.equal(s.corner.message, "Photo deleted");
   assert.deepEqual(s.corner.photos, [], "the second tap deletes");
   // The back key closes it, as it does every panel.
   await page.keyboard.press("Escape");
@@ -133,15 +133,8 @@ test("progress saved to a file comes back whole; a damaged file changes nothing"
   await waitForState(page, "(s) => s.scene === 'Home' && s.frame > 10");
   // The coins as the store holds them: the runner's "value" line of a `get` (played after
   // any command sent before it).
-  const coins = async () => {
-    log.events.length = 0;
-    await page.evaluate(() => window.furbish.play("get coin int\n", 1));
-    const end = Date.now() + 10000;
-    while (!log.events.some((e) => e.ev === "value") && Date.now() < end) await new Promise((r) => setTimeout(r, 20));
-    return log.events.find((e) => e.ev === "value")?.value;
-  };
-  await page.evaluate(() => window.furbish.play("set coin int 770\n", 1));
-  await waitForState(page, "(s) => s.through", 10000);
+  const coins = async () => (await playScript(page, log, "get coin int\n")).find((e) => e.ev === "value")?.value;
+  await playScript(page, log, "set coin int 770\n");
   assert.equal(await coins(), 770);
 
   const downloads = await catchDownloads(page);
@@ -150,8 +143,7 @@ test("progress saved to a file comes back whole; a damaged file changes nothing"
   const file = await downloads.next("furbish-progress.furbish");
   assert.equal(file.subarray(0, 8).toString(), "FURBPROG");
 
-  await page.evaluate(() => window.furbish.play("set coin int 5\n", 1));
-  await waitForState(page, "(s) => s.through", 10000);
+  await playScript(page, log, "set coin int 5\n");
   const damaged = Buffer.from(file);
   damaged[damaged.length - 6] ^= 0x40;
   const damagedPath = join(downloads.dir, "damaged.furbish");
@@ -164,9 +156,9 @@ test("progress saved to a file comes back whole; a damaged file changes nothing"
     assert.equal(await coins(), expected, s.corner.message);
   }
   await phone.tap(CORNER.close);
-  assert.equal((await phone.state()).corner.up, false, "the close button closes it");
+  await waitForState(page, "(s) => !s.corner.up", 5000);
   // What was loaded is saved: a reload starts with it.
-  await waitForState(page, "(s) => s.saving && !s.pendingReports", 10000);
+  await waitForState(page, "(s) => s.saving && s.pendingReports === 0 && s.savesBehind === 0", 10000);
   await page.reload();
   await waitForState(page, "(s) => s.scene === 'Home' && s.frame > 10");
   assert.equal(await coins(), 770, "the loaded progress outlives a reload");
@@ -184,11 +176,11 @@ test("a photo the storage refuses is said, and play goes on", async () => {
     };
   });
   await playCamelGame(page);
-  const photo = log.events.find((e) => e.ev === "photo");
-  assert.ok(photo, "the photo is told");
+  const photo = await nextEvent(log, (e) => e.ev === "photo", {what: "the photo line"});
   assert.equal(photo.kept, false);
   assert.equal(photo.why, "the browser's storage for the game is full");
-  const s = await page.evaluate(() => window.furbish.state());
+  // The album tells the refusal from the frame after its answer.
+  const s = await waitForState(page, "(s) => s.corner.refused !== ''", 5000);
   assert.equal(s.scene, "Home", "the game went on to its end");
   assert.equal(s.corner.refused, `${photo.name}: ${photo.why}`, "the album says so");
   // On at the pace of play, so that the gate waits for a grown-up as it does.

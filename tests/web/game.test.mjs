@@ -25,7 +25,8 @@ test("the page loads from a local server and the splash, the home menu and a sta
 test("a scripted camel game at high speed ends with the headless runner's summary, and survives a reload", async () => {
   const {page, log} = await openPage(run.browser);
   await page.goto(run.server.url + "?script=test-files/camel.script&speed=120");
-  await waitForState(page, "(s) => s.through && s.pendingReports === 0", 240000);
+  // Through, with every report told and every save landed (the stage record's too) before the reload.
+  await waitForState(page, "(s) => s.through && s.pendingReports === 0 && s.savesBehind === 0", 240000);
   await logCaughtUp(page, log);
   const got = summarise(log.events);
   const {salon, bath, spent, balance} = run.game.summary;

@@ -112,6 +112,18 @@ export async function logCaughtUp(page, log, timeout = 10000) {
   }
 }
 
+// Waits until an event line at or after `from` in `log.events` satisfies `test`, and returns it:
+// an event printed after an action, never one left from before it (`from` is the count of
+// events taken before the action).
+export async function nextEvent(log, test, {from = 0, timeout = 10000, what = "the event"} = {}) {
+  for (const until = Date.now() + timeout; ;) {
+    const found = log.events.slice(from).find(test);
+    if (found) return found;
+    if (Date.now() > until) throw new Error(`${what} did not come within ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
+
 // Plays more of a script on a running page and waits until it has run: the script is through
 // in a state published after the call (the frame is read in the same task as the call, so a
 // state left from before never counts), and its lines are in `log`. Returns the event lines

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import {join} from "node:path";
 import {after, before, test} from "node:test";
-import {launchBrowser, openPage, repo, startServer, waitForState} from "./harness.mjs";
+import {launchBrowser, logCaughtUp, nextEvent, openPage, repo, startServer, waitForState} from "./harness.mjs";
 
 let server, browser;
 
@@ -31,10 +31,11 @@ for (const key of BACK_KEYS) {
     await page.goto(server.url + "?start=Home");
     await waitForState(page, "(s) => s.frame > 60");
     const address = page.url();
+    const from = log.events.length;
     await key.press(page);
-    const deadline = Date.now() + 5000;
-    while (!commands(log).includes("showSlot1") && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
     // On the home menu the back key asks whether to leave (the exit dialog).
+    await nextEvent(log, (e) => e.ev === "command", {from, what: "the back key's command"});
+    await logCaughtUp(page, log);
     assert.deepEqual(commands(log), ["showSlot1"]);
     assert.equal(page.url(), address);
     await page.close();
@@ -51,6 +52,7 @@ test("a hidden tab is the background: the frame loop stops and the music holds u
   await other.bringToFront();
   await page.waitForFunction(() => document.hidden);
   await waitForState(page, "(s) => s.musicPaused");
+  await logCaughtUp(page, log);
   assert.deepEqual(loops(), [false]);
 
   await other.close();
@@ -58,11 +60,13 @@ test("a hidden tab is the background: the frame loop stops and the music holds u
   // Shown again, the game waits under the pause cover for a touch, as the window does.
   await page.waitForFunction(() => !document.hidden);
   await waitForState(page, "(s) => s.musicPaused");
+  await logCaughtUp(page, log);
   assert.deepEqual(loops(), [false]);
   await page.mouse.click(548, 320);
   await waitForState(page, "(s) => !s.musicPaused");
   const frame = (await page.evaluate(() => window.furbish.state())).frame;
   await waitForState(page, `(s) => s.frame > ${frame + 10}`);
+  await logCaughtUp(page, log);
   assert.deepEqual(loops(), [false, true]);
   await page.close();
 });

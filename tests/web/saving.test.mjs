@@ -64,7 +64,7 @@ for (const refusal of REFUSALS) {
 
       await page.evaluate(() => { window.furbishRefuse = ""; });
       // The store writes its held values again within a second of the folder taking saves.
-      await waitForState(page, "(s) => !s.refusing && s.saving && s.pendingReports === 0", 30000);
+      await waitForState(page, "(s) => !s.refusing && s.saving && s.pendingReports === 0 && s.savesBehind === 0", 30000);
       await logCaughtUp(page, log);
       assert.equal(await note(page), "");
       assert.ok(coinSaved(), "the coin is reported once saved");

@@ -115,6 +115,7 @@ test("after quiet in the salon the hand comes with the runner's hand line; a tou
       : [{x: view.width / 2, y: fit.y / 2}, {x: view.width / 2, y: view.height - fit.y / 2}];
     for (const p of bars) await tap(page, p);
     await frames(page, 10);
+    await logCaughtUp(page, log);
     assert.deepEqual(handLines(log), [expected], `${name}: touches in the bars do nothing`);
 
     await tap(page, fit.toPage(DESIGN.w / 2, DESIGN.h / 2));
@@ -146,10 +147,12 @@ test("on a portrait phone the game holds under the turn sign and goes on when th
   const [middle, corner] = await coloursAt(page, shot, [{x: PORTRAIT.width / 2, y: PORTRAIT.height / 2}, {x: 4, y: 4}]);
   assert.ok(near(middle, SIGN_SCREEN), `the sign's phone stands in the middle: ${middle}`);
   assert.ok(Math.max(...corner) < 60, `the view is dimmed under it: ${corner}`);
+  await logCaughtUp(page, log);
   assert.deepEqual(loops(log), [false], "the game is held");
   assert.deepEqual(handLines(log), [], "held time is no quiet for the hand");
   await tap(page, {x: PORTRAIT.width / 2, y: PORTRAIT.height / 2});
   await frames(page, 5);
+  await logCaughtUp(page, log);
   assert.deepEqual(handLines(log), [], "a touch on the sign does nothing");
 
   await page.setViewport({...PHONE, hasTouch: true, isMobile: true, isLandscape: true});
@@ -190,6 +193,7 @@ test("a hidden tab leaves the game under the pause cover; the first touch resume
   const before = loops(log).length;
   await tap(page, onButton);
   await waitForState(page, "(s) => !s.musicPaused");
+  await logCaughtUp(page, log);
   assert.deepEqual(loops(log).slice(before), [true], "the touch resumed the game");
   await frames(page, 3);
   const [after] = await coloursAt(page, await page.screenshot(), [onButton]);

@@ -41,6 +41,44 @@ function withBrowser(name, body) {
   });
 }
 
+// Before the page's script runs: notes whether the store's file was in the saved folder when
+// the first frame was drawn, and whether it is by the next one.
+function watchFirstFrames() {
+  let module;
+  Object.defineProperty(window, "Module", {
+    configurable: true,
+    get: () => module,
+    set(m) {
+      if (m === module) return;  // the program's script names the same object again
+      module = m;
+      const told = m.onFurbishState;
+      m.onFurbishState = (s) => {
+        window.storeAtFrames = window.storeAtFrames || [];
+        if (s.firstFrameMs > 0 && window.storeAtFrames.length < 2)
+          window.storeAtFrames.push({frame: s.frame, there: m.FS.analyzePath("/saved/settings.db").exists});
+        told(s);
+      };
+    },
+  });
+}
+
+withBrowser("the splash's first frame is drawn before the store opens; the saved values are read right after it", async ({server, browser}) => {
+  const first = await openPage(browser);
+  await first.page.evaluateOnNewDocument(watchFirstFrames);
+  await first.page.goto(server.url);
+  await waitForState(first.page, "(s) => s.store === 'held' && s.frame > 5 && s.scene === 'SplashScene'", 60000);
+  const frames = await first.page.evaluate(() => window.storeAtFrames);
+  assert.deepEqual(frames.map((f) => f.there), [false, true], `no store at the first frame, made by the next (${JSON.stringify(frames)})`);
+  await setAndSave(first.page, first.log, {coin: 120});
+  await first.page.close();
+
+  const again = await openPage(browser);
+  await again.page.goto(server.url);
+  await waitForState(again.page, "(s) => s.scene === 'Home'", 60000);
+  assert.equal(await value(again.page, again.log, "coin"), 120, "the saved coins");
+  assert.deepEqual(again.log.events.filter((e) => e.ev === "held"), [], "nothing was held meanwhile");
+});
+
 withBrowser("a second tab waits with the sign, writes nothing, and takes over with the first tab's last values", async ({browser, home}) => {
   const a = await openPage(browser);
   await a.page.goto(home);
@@ -196,53 +234,70 @@ withBrowser("a read that does not answer starts the game from memory with the no
   assert.equal(await value(again.page, again.log, "camel1"), 50, "what was earned meanwhile is saved with them");
 });
 
-withBrowser("a damaged store is kept aside, told to a grown-up, and stays downloadable", async ({server, browser, home}) => {
-  const first = await openPage(browser);
-  await first.page.goto(home);
-  await running(first.page);
-  await setAndSave(first.page, first.log, {coin: 770});
-  await first.page.close();
+// A damaged store is found where the page opens it: at the start, or once a read that did not
+// answer in time comes (the store opened again then).
+const FINDINGS = [
+  {when: "at the start", hang: false},
+  {when: "once a read that did not answer comes", hang: true},
+];
 
-  // Garbage in place of the saved file, written from a page of the site that runs no game.
-  const other = await browser.newPage();
-  await other.goto(server.url + "manifest.webmanifest");
-  await other.evaluate(() => new Promise((done, fail) => {
-    const open = indexedDB.open("/saved");
-    open.onsuccess = () => {
-      const t = open.result.transaction("FILE_DATA", "readwrite");
-      const files = t.objectStore("FILE_DATA");
-      const get = files.get("/saved/settings.db");
-      get.onsuccess = () => {
-        const entry = get.result;
-        entry.contents = new TextEncoder().encode("not a database at all ".repeat(200));
-        entry.timestamp = new Date();
-        files.put(entry, "/saved/settings.db");
-        for (const side of ["-wal", "-shm", "-journal"]) files.delete("/saved/settings.db" + side);
+for (const {when, hang} of FINDINGS) {
+  withBrowser(`a damaged store found ${when} is kept aside, told to a grown-up, and stays downloadable`, async ({server, browser, home}) => {
+    const first = await openPage(browser);
+    await first.page.goto(home);
+    await running(first.page);
+    await setAndSave(first.page, first.log, {coin: 770});
+    await first.page.close();
+
+    // Garbage in place of the saved file, written from a page of the site that runs no game.
+    const other = await browser.newPage();
+    await other.goto(server.url + "manifest.webmanifest");
+    await other.evaluate(() => new Promise((done, fail) => {
+      const open = indexedDB.open("/saved");
+      open.onsuccess = () => {
+        const t = open.result.transaction("FILE_DATA", "readwrite");
+        const files = t.objectStore("FILE_DATA");
+        const get = files.get("/saved/settings.db");
+        get.onsuccess = () => {
+          const entry = get.result;
+          entry.contents = new TextEncoder().encode("not a database at all ".repeat(200));
+          entry.timestamp = new Date();
+          files.put(entry, "/saved/settings.db");
+          for (const side of ["-wal", "-shm", "-journal"]) files.delete("/saved/settings.db" + side);
+        };
+        t.oncomplete = () => { open.result.close(); done(); };
+        t.onerror = () => fail(t.error);
       };
-      t.oncomplete = () => { open.result.close(); done(); };
-      t.onerror = () => fail(t.error);
-    };
-    open.onerror = () => fail(open.error);
-  }));
-  await other.close();
+      open.onerror = () => fail(open.error);
+    }));
+    await other.close();
 
-  const {page, log} = await openPage(browser);
-  await page.goto(home);
-  await running(page);
-  assert.equal(await value(page, log, "coin"), 0, "the game starts afresh");
-  assert.match(await note(page), /damaged.*downloaded/);
-  const copies = await page.evaluate(() => window.furbish.damagedCopies().map((c) => ({name: c.name, text: new TextDecoder().decode(c.bytes)})));
-  assert.equal(copies.length, 1);
-  assert.match(copies[0].name, /^settings\.db\.damaged-\d+$/);
-  assert.match(copies[0].text, /^not a database at all/);
+    const {page, log} = await openPage(browser);
+    if (hang) await page.evaluateOnNewDocument(hangingOpen);
+    await page.goto(home);
+    await running(page);
+    if (hang) {
+      await waitForState(page, "(s) => s.refusing", 20000);
+      assert.match(await note(page), /did not give back the saved progress/);
+      await page.evaluate(() => { window.furbishHoldOpen = false; });
+    }
+    await page.waitForFunction(() => /damaged.*downloaded/.test(document.getElementById("grown-up-note").textContent), {timeout: 20000});
+    assert.equal(await value(page, log, "coin"), 0, "the game starts afresh");
+    const copies = await page.evaluate(() => window.furbish.damagedCopies().map((c) => ({name: c.name, text: new TextDecoder().decode(c.bytes)})));
+    assert.equal(copies.length, 1);
+    assert.match(copies[0].name, /^settings\.db\.damaged-\d+$/);
+    assert.match(copies[0].text, /^not a database at all/);
 
-  await setAndSave(page, log, {coin: 10});
-  await page.reload();
-  await running(page);
-  assert.deepEqual(await page.evaluate(() => window.furbish.damagedCopies().map((c) => c.name)), copies.map((c) => c.name),
-    "the kept copy is still there after a reload");
-  assert.equal(await value(page, log, "coin"), 10);
-});
+    await setAndSave(page, log, {coin: 10});
+    await page.close();
+    const next = await openPage(browser);
+    await next.page.goto(home);
+    await running(next.page);
+    assert.deepEqual(await next.page.evaluate(() => window.furbish.damagedCopies().map((c) => c.name)), copies.map((c) => c.name),
+      "the kept copy is still there at the next launch");
+    assert.equal(await value(next.page, next.log, "coin"), 10);
+  });
+}
 
 // Installed before the page's scripts: counts the page's requests to keep its storage.
 function countingPersist() {
@@ -274,17 +329,24 @@ for (const {name, context} of CONTEXTS) {
   });
 }
 
-// Installed before the page's scripts: window.furbishRefuse = true makes every write fail.
+// Installed before the page's scripts: window.furbishRefuse = true makes every write fail;
+// window.furbishStall = true makes a save never answer (it stays asked for, not on disk).
 function refusingStorage() {
   window.furbishRefuse = false;
+  window.furbishStall = false;
   const put = IDBObjectStore.prototype.put;
   IDBObjectStore.prototype.put = function (...args) {
     if (window.furbishRefuse) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
     return put.apply(this, args);
   };
+  const transaction = IDBDatabase.prototype.transaction;
+  IDBDatabase.prototype.transaction = function (names, mode, ...rest) {
+    if (window.furbishStall && mode === "readwrite") return {objectStore: () => ({put: () => ({}), delete: () => ({})})};
+    return transaction.call(this, names, mode, ...rest);
+  };
 }
 
-withBrowser("a page with unsaved writes asks before it is left; a saved one does not", async ({browser, home}) => {
+withBrowser("a page with unsaved writes or a save not yet on disk asks before it is left; a saved one does not", async ({browser, home}) => {
   const {page, log} = await openPage(browser);
   await page.evaluateOnNewDocument(refusingStorage);
   await page.goto(home);
@@ -296,22 +358,36 @@ withBrowser("a page with unsaved writes asks before it is left; a saved one does
     dialogs.push(d.type());
     d.dismiss();
   });
+  // Tries to leave for a blank page: "asked" once the page asks first (the question is
+  // dismissed, so it stays), "left" once the blank page is in.
   const tryToLeave = async () => {
+    const asked = new Promise((done) => page.once("dialog", () => done("asked")));
+    const left = page.waitForNavigation({timeout: 30000}).then(() => "left");
+    left.catch(() => {});  // a page that stays never gets there
     await page.evaluate(() => { location.href = "about:blank"; });
-    await new Promise((r) => setTimeout(r, 1500));
+    return Promise.race([asked, left]);
   };
 
   await page.evaluate(() => { window.furbishRefuse = true; });
   await playScript(page, log, "set coin int 40\n");
   await waitForState(page, "(s) => s.refusing");
   assert.match(await note(page), /full/, "the note names a full storage");
-  await tryToLeave();
-  assert.deepEqual(dialogs, ["beforeunload"], "leaving with unsaved coins asks");
+  assert.equal(await tryToLeave(), "asked", "leaving with unsaved coins asks");
+  assert.deepEqual(dialogs, ["beforeunload"]);
   assert.notEqual(page.url(), "about:blank", "and the page stays when told to");
 
   await page.evaluate(() => { window.furbishRefuse = false; });
   await saved(page);
-  await tryToLeave();
-  assert.deepEqual(dialogs, ["beforeunload"], "leaving with everything saved asks nothing");
+
+  // A save asked for and not yet on disk would be lost with the page: leaving asks too.
+  await page.evaluate(() => { window.furbishStall = true; });
+  await playScript(page, log, "set coin int 50\n");
+  await waitForState(page, "(s) => s.savesBehind > 0");
+  assert.equal(await tryToLeave(), "asked", "leaving with a save not yet on disk asks");
+  assert.deepEqual(dialogs, ["beforeunload", "beforeunload"]);
+  await page.evaluate(() => { window.furbishStall = false; });
+  await saved(page);
+  assert.equal(await tryToLeave(), "left", "leaving with everything saved asks nothing");
+  assert.deepEqual(dialogs, ["beforeunload", "beforeunload"]);
   assert.equal(page.url(), "about:blank");
 });

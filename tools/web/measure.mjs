@@ -13,6 +13,10 @@
 //                                                 times (default 4): the splash's first frame within
 //                                                 600 ms and at most 4 MB fetched before it; exits 1
 //                                                 when the median misses either
+//   node tools/web/measure.mjs first-frame-beside DIR [SLOWDOWN]
+//                                                 the same first frame of this build and of another
+//                                                 build's page folder DIR, one first visit of each in
+//                                                 turn, so both medians come from the same minutes
 // RUNS (default 5; 1 for frames) sets the number of runs; medians are printed with the load average.
 import {execFileSync} from "node:child_process";
 import {copyFileSync, mkdtempSync, readFileSync, readdirSync} from "node:fs";
@@ -159,23 +163,42 @@ async function memory(script) {
   await server.close();
 }
 
-// What a first visit fetched before its first frame: every file whose fetch started before
-// it, whole (the browser's own resource timing; the service worker is bypassed).
+// First visits with the CPU slowed `slowdown` times and the service worker bypassed: the
+// first frame's time and what was fetched before it.
+async function slowFirstVisit(url, slowdown) {
+  const {browser, page, state} = await firstVisit(url, async (page) => {
+    await page.setBypassServiceWorker(true);
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
+  });
+  try {
+    return {ms: state.firstFrameMs, bytes: await fetchedBefore(page, state.firstFrameMs)};
+  } finally {
+    await browser.close();
+  }
+}
+
+// The bytes of every file whose fetch started before `ms` (page time), whole, as the browser's
+// own resource timing tells them: the page's fetches and those of its workers (the unpacker).
+async function fetchedBefore(page, ms) {
+  const entries = () => [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")]
+    .map((e) => ({at: performance.timeOrigin + e.startTime, bytes: e.encodedBodySize}));
+  const origin = await page.evaluate(() => performance.timeOrigin);
+  const all = [...await page.evaluate(entries), ...(await Promise.all(page.workers().map((w) => w.evaluate(entries)))).flat()];
+  return all.filter((e) => e.at < origin + ms).reduce((sum, e) => sum + e.bytes, 0);
+}
+
+// What a first visit fetched before its first frame (the service worker is bypassed).
+// Chrome's throttling slows the page's thread only, not its workers' (nor the program's
+// compiling threads).
 async function firstFrame(slowdown) {
   const kMostMs = 600, kMostBytes = 4e6;
   const server = await startServer();
   const times = [], bytes = [];
   for (let i = 0; i < runs; ++i) {
-    const {browser, page, state} = await firstVisit(server.url, async (page) => {
-      await page.setBypassServiceWorker(true);
-      const cdp = await page.createCDPSession();
-      await cdp.send("Emulation.setCPUThrottlingRate", {rate: slowdown});
-    });
-    const before = await page.evaluate((t) => [performance.getEntriesByType("navigation")[0], ...performance.getEntriesByType("resource")]
-      .filter((e) => e.startTime < t).reduce((sum, e) => sum + e.encodedBodySize, 0), state.firstFrameMs);
-    times.push(state.firstFrameMs);
-    bytes.push(before);
-    await browser.close();
+    const visit = await slowFirstVisit(server.url, slowdown);
+    times.push(visit.ms);
+    bytes.push(visit.bytes);
   }
   await server.close();
   const ms = median(times), mb = median(bytes) / 1e6;
@@ -186,15 +209,31 @@ async function firstFrame(slowdown) {
   if (!met) process.exitCode = 1;
 }
 
+async function firstFrameBeside(other, slowdown) {
+  const pages = [{name: "this build", dir: page_dir}, {name: other, dir: other}];
+  const servers = await Promise.all(pages.map((p) => startServer(p.dir)));
+  const times = pages.map(() => []);
+  const before = load();
+  for (let i = 0; i < runs; ++i)
+    for (let j = 0; j < pages.length; ++j) times[j].push((await slowFirstVisit(servers[j].url, slowdown)).ms);
+  for (const s of servers) await s.close();
+  for (let j = 0; j < pages.length; ++j)
+    console.log(`first frame (CPU slowed ${slowdown}x), ${pages[j].name}: median ${median(times[j]).toFixed(0)} ms ` +
+      `[${times[j].map((t) => t.toFixed(0)).join(", ")}]`);
+  console.log(`${runs} first visits of each, in turn; load ${before} before, ${load()} after`);
+}
+
 switch (what) {
 case "download": await download(); break;
 case "startup": await startup(Number(arg ?? 0)); break;
 case "frames": await frames(arg); break;
 case "w1": await w1(Number(arg ?? 1000)); break;
 case "first-frame": await firstFrame(Number(arg ?? 4)); break;
+case "first-frame-beside": await firstFrameBeside(arg, Number(process.argv[4] ?? 4)); break;
 case "memory": await memory(arg); break;
 default:
-  console.error("measure: download | startup [SLOWDOWN] | frames SCRIPT | w1 [N] | memory SCRIPT | first-frame [SLOWDOWN]");
+  console.error("measure: download | startup [SLOWDOWN] | frames SCRIPT | w1 [N] | memory SCRIPT | first-frame [SLOWDOWN] | " +
+    "first-frame-beside DIR [SLOWDOWN]");
   process.exit(2);
 }
 void repo;

@@ -12,7 +12,7 @@ namespace eng::web {
 struct StorageView {
     FolderTrouble folder = FolderTrouble::None;
     bool storeHeld = false;  // the store holds writes in memory for a cause of its own
-    bool damagedKept = false;  // a damaged store was kept aside at this start
+    bool damagedKept = false;  // a damaged store was kept aside in this visit
 };
 
 // "" when nothing needs saying.
