@@ -1,9 +1,10 @@
 // furbish-bench-w1 built for the browser, speaking the same lines as the native program.
 // The page (bench/w1_web.html) sets W1_* from its address and reads the lines.
 //   logic: the headless engine stepped, the picture decoded into memory by SDL_image;
-//   fast, paced: the game's own drawing path in the page: SDL's renderer on the canvas (WebGL,
-//   or SDL's software renderer without it) drawn by the SDL backend's scene drawer, one frame
-//   per animation frame of the browser, as the game page runs.
+//   fast, paced: the game's own drawing path in the page, by the SDL backend's scene drawer:
+//   SDL's WebGL renderer on the canvas, or, on SDL's software renderer, the sprite drawer
+//   (pixman on wasm SIMD) filling the pixels that SDL puts on the 2D canvas, in their own
+//   layout; one frame per animation frame of the browser, as the game page runs.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <emscripten.h>
@@ -44,10 +45,12 @@ public:
 
 EM_JS(void, w1_done, (), { window.w1Done = true; });
 
-// Tells the page which renderer draws (SDL's name for it: "opengles2" is WebGL).
-void tellRenderer(SDL_Renderer* renderer) {
+// Tells the page which renderer draws (SDL's name for it: "opengles2" is WebGL) and what fills
+// the pixels: the sprite drawer on SDL's software renderer, else the renderer itself.
+void tellDrawing(SDL_Renderer* renderer, const eng::sdl::SceneDrawer& drawer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0) std::printf("renderer=%s\n", info.name);
+    std::printf("drawer=%s\n", drawer.software() ? "sprites" : "renderer");
 }
 
 // The drawing modes: everything the frames need, alive while the browser's animation frames
@@ -67,11 +70,11 @@ public:
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer_) return fail("cannot draw on the canvas");
-        tellRenderer(renderer_.get());
         loader_ = std::make_unique<eng::sdl::SdlImageLoader>(renderer_.get());
         textures_ = std::make_unique<eng::TextureCache>(W1_DATA_DIR, *loader_);
         fonts_ = std::make_unique<eng::sdl::FontBook>(W1_DATA_DIR);
         drawer_ = std::make_unique<eng::sdl::SceneDrawer>(renderer_.get(), *fonts_);
+        tellDrawing(renderer_.get(), *drawer_);
         engine_ = std::make_unique<eng::Engine>(eng::EngineDefinition{.services = {.textures = textures_.get()}});
         {
             // The sprites are made outside any tree: for this engine.
@@ -105,7 +108,9 @@ private:
         const double dt = paced ? now - last_ : w1::kStep;
         last_ = now;
         engine_->tick(dt);
-        drawer_->draw(*engine_);
+        // Nothing else draws on the canvas: with the sprite drawer the frame goes straight into
+        // the pixels SDL puts on it.
+        drawer_->draw(*engine_, true);
         SDL_RenderPresent(renderer_.get());
         report_.frameDone(++shown_, *engine_->runningScene());
         if (paced) {

@@ -1,6 +1,7 @@
 // W1 built for the browser runs to its end in each mode and reports its rate, as the native
 // program does (tools/web/measure.mjs w1 and tools/web/w1_peers.mjs measure them). The
-// drawing modes draw through the SDL backend's scene drawer on the page's canvas.
+// drawing modes draw through the SDL backend's scene drawer on the page's canvas: with WebGL,
+// or with the sprite drawer where WebGL is a software rasteriser.
 import assert from "node:assert/strict";
 import {join} from "node:path";
 import {test} from "node:test";
@@ -32,27 +33,36 @@ test("W1's fast and paced modes draw the sprites on the canvas, each way, paced 
   const server = await startServer(join(page_dir, "w1"));
   const browser = await launchBrowser();
   try {
-    // Headless Chromium's WebGL is SwiftShader: the page picks SDL's software renderer itself.
+    // Headless Chromium's WebGL is SwiftShader: the page picks the sprite drawer itself.
     const cases = [
-      {mode: "fast", frames: 30, most: Infinity, ask: "", renderer: "software"},
-      {mode: "fast", frames: 30, most: Infinity, ask: "&SDL_RENDER_DRIVER=opengles2", renderer: "opengles2"},
-      {mode: "paced", frames: 90, most: 61, ask: "", renderer: "software"},
-      {mode: "paced", frames: 90, most: 61, ask: "&SDL_RENDER_DRIVER=opengles2", renderer: "opengles2"},
+      {mode: "fast", frames: 30, most: Infinity, ask: "", renderer: "software", drawer: "sprites"},
+      {mode: "fast", frames: 30, most: Infinity, ask: "&SDL_RENDER_DRIVER=opengles2", renderer: "opengles2", drawer: "renderer"},
+      {mode: "paced", frames: 90, most: 61, ask: "", renderer: "software", drawer: "sprites"},
+      {mode: "paced", frames: 90, most: 61, ask: "&SDL_RENDER_DRIVER=opengles2", renderer: "opengles2", drawer: "renderer"},
     ];
+    const fastFrames = [];
     for (const c of cases) {
       const {page, log, text} = await runW1(browser, server, `W1_MODE=${c.mode}&W1_N=1000&W1_FRAMES=${c.frames}${c.ask}`);
       assert.match(text, new RegExp(`^w1 peer=furbish mode=${c.mode} n=1000$`, "m"));
       assert.match(text, new RegExp(`^renderer=${c.renderer}$`, "m"), `${c.mode}${c.ask}: drawn by ${c.renderer}`);
+      assert.match(text, new RegExp(`^drawer=${c.drawer}$`, "m"), `${c.mode}${c.ask}: filled by ${c.drawer}`);
       assert.match(text, /^first_frame_ms=[\d.]+$/m);
       assert.match(text, new RegExp(`^frames=${c.frames} `, "m"));
       const fps = Number(/^fps=([\d.]+)$/m.exec(text)?.[1]);
       assert.ok(fps > 0 && fps <= c.most, `${c.mode}${c.ask}: ${fps} fps`);
       // The discs' gradient on black: many colours, not an empty canvas.
-      const [{colours}] = await measurePictures(browser, [[await page.screenshot()]]);
+      const shot = await page.screenshot();
+      const [{colours}] = await measurePictures(browser, [[shot]]);
       assert.ok(colours > 20, `${c.mode}${c.ask}: the canvas shows the sprites (${colours} colours)`);
       assert.deepEqual(log.errors, []);
+      if (c.mode === "fast") fastFrames.push(shot);
       await page.close();
     }
+    // Fast mode's frame 30 is the same scene each way: the sprite drawer shows what WebGL shows,
+    // in the same places and colours, but for the discs' edges (it rounds upright pictures to
+    // whole pixels).
+    const [same] = await measurePictures(browser, [fastFrames]);
+    assert.ok(same.offShare < 0.04 && same.meanDifference < 5, `sprite drawer against WebGL: ${JSON.stringify(same)}`);
   } finally {
     await browser.close();
     await server.close();

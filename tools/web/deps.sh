@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build (SDL2, SDL_image, SDL_ttf, SDL_mixer, FreeType,
-# SQLite) with emscripten from Debian's source packages, once per set of versions.
+# SQLite, pixman) with emscripten from Debian's source packages, once per set of versions.
 #
 # They land in ${XDG_CACHE_HOME:-~/.cache}/furbish/web-deps/<key>/, outside the clone, so that
 # every clone on the machine (CI's fresh ones too) shares them. <key> names the source package
@@ -15,6 +15,10 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"   # emcc's own scripts need a
 jobs="$(nproc)"; [ "$jobs" -gt 8 ] && jobs=8
 
 PACKAGES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype sqlite3)
+# Built from the upstream tarball of their source package alone, checked against its .dsc:
+# pixman's Debian diff is not applied (the mirror here no longer serves it, so every machine
+# builds the same sources whether its mirror does or not).
+TARBALL_ONLY=(pixman)
 
 # The .dsc file apt would fetch for a source package: its name carries the version.
 dsc_of() {
@@ -25,7 +29,7 @@ emcc_version() { emcc --version 2>/dev/null | head -1 | grep -o '[0-9][0-9.]*' |
 
 describe() {
     echo "emscripten $(emcc_version)"
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "${TARBALL_ONLY[@]}"; do
         local d; d="$(dsc_of "$p")"
         [ -n "$d" ] || { echo "web deps: no source package $p (is there a deb-src entry? tools/setup.sh web adds one)" >&2; exit 1; }
         echo "$p $d"
@@ -56,7 +60,21 @@ fetch() {
     fi
     dpkg-source --no-check -q -x "$sources/$d" "$work/src/$p" >/dev/null
 }
+# The upstream tarball the .dsc names, checked against the .dsc's SHA-256, unpacked.
+fetch_tarball() {
+    local p="$1" d line sum file
+    d="$(dsc_of "$p")"
+    if [ ! -f "$sources/$d" ]; then
+        (cd "$sources" && apt-get source --download-only -qq "$p" >&2) || true   # the Debian part may be missing
+    fi
+    line="$(sed -n '/^Checksums-Sha256:/,/^[A-Z]/p' "$sources/$d" | grep -E ' [^ ]+\.orig\.tar\.[a-z0-9]+$' | head -1)"
+    sum="$(echo "$line" | awk '{print $1}')" file="$(echo "$line" | awk '{print $3}')"
+    [ -n "$file" ] && [ -f "$sources/$file" ] || { echo "web deps: no upstream tarball for $p in $d" >&2; return 1; }
+    echo "$sum  $sources/$file" | sha256sum -c --quiet - >&2 || { echo "web deps: $file does not match $d" >&2; return 1; }
+    mkdir -p "$work/src/$p" && tar -xf "$sources/$file" -C "$work/src/$p" --strip-components=1
+}
 for p in "${PACKAGES[@]}"; do fetch "$p"; done
+for p in "${TARBALL_ONLY[@]}"; do fetch_tarball "$p"; done
 
 # One CMake library into the prefix. A failure shows the end of its log.
 cmake_lib() {
@@ -157,13 +175,65 @@ PC
     echo "  SQLite: $((SECONDS - t0)) s" >&2
 }
 
-# SQLite and FreeType build beside SDL2's configure; SDL_ttf waits for FreeType.
+# pixman for the sprite drawer: its C paths, and its SSE2 paths compiled to wasm SIMD by
+# emscripten's SSE2 headers. Its configure does not offer them (its test includes the MMX
+# header, which wasm lacks) and its x86 file asks the CPU by instructions wasm lacks; the one
+# file put in that file's place picks the SSE2 paths, which every wasm SIMD engine runs.
+pixman() {
+    local src="$work/src/pixman" log="$work/logs/pixman.log" t0=$SECONDS
+    local flags="-O2 -msimd128 -msse2"
+    cat >"$work/pixman-wasm-choice.c" <<'C'
+#include <config.h>
+#include "pixman-private.h"
+
+pixman_implementation_t *
+_pixman_x86_get_implementations (pixman_implementation_t *imp)
+{
+    if (!_pixman_disabled ("sse2"))
+        imp = _pixman_implementation_create_sse2 (imp);
+    return imp;
+}
+C
+    if ! { cd "$src" &&
+           emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared --enable-static \
+               --disable-openmp --disable-mmx --disable-sse2 --disable-ssse3 --disable-vmx --disable-arm-simd \
+               --disable-arm-neon --disable-arm-a64-neon --disable-arm-iwmmxt --disable-mips-dspr2 \
+               --disable-loongson-mmi --disable-gcc-inline-asm --disable-gtk --disable-libpng \
+               --disable-dependency-tracking CFLAGS="$flags" &&
+           emmake make -C pixman -j "$jobs" libpixman-1.la &&
+           emcc $flags -DHAVE_CONFIG_H -DUSE_SSE2 -I. -Ipixman -c pixman/pixman-sse2.c -o pixman/wasm-sse2.o &&
+           emcc $flags -DHAVE_CONFIG_H -DUSE_SSE2 -I. -Ipixman -c "$work/pixman-wasm-choice.c" -o pixman/wasm-choice.o &&
+           cp pixman/.libs/libpixman-1.a "$prefix/lib/" &&
+           emar d "$prefix/lib/libpixman-1.a" pixman-x86.o &&
+           emar rs "$prefix/lib/libpixman-1.a" pixman/wasm-sse2.o pixman/wasm-choice.o &&
+           mkdir -p "$prefix/include/pixman-1" && cp pixman/pixman.h pixman/pixman-version.h "$prefix/include/pixman-1/"; } >"$log" 2>&1; then
+        echo "web deps: pixman failed; the end of $log:" >&2
+        tail -30 "$log" >&2
+        return 1
+    fi
+    local version; version="$(sed -n 's/^#define PACKAGE_VERSION "\(.*\)"$/\1/p' "$src/config.h")"
+    cat >"$prefix/lib/pkgconfig/pixman-1.pc" <<PC
+prefix=$dest/prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: Pixman
+Description: The pixman library, with its SSE2 paths on wasm SIMD (built for the browser)
+Version: ${version:-0}
+Libs: -L\${libdir} -lpixman-1
+Cflags: -I\${includedir}/pixman-1
+PC
+    echo "  pixman: $((SECONDS - t0)) s" >&2
+}
+
+# SQLite, FreeType and pixman build beside SDL2's configure; SDL_ttf waits for FreeType.
 sqlite & sqlite_pid=$!
 freetype & freetype_pid=$!
+pixman & pixman_pid=$!
 sdl2
 wait "$freetype_pid"
 sdl_extras
 wait "$sqlite_pid"
+wait "$pixman_pid"
 
 # The .pc files and CMake configs name the build folder: point them at the final place.
 grep -rlF "$work/prefix" "$prefix" 2>/dev/null | while read -r f; do

@@ -18,11 +18,15 @@ BandPool::~BandPool() {
 }
 
 int BandPool::usableCores() {
+#ifdef __EMSCRIPTEN__
+    return 1;  // a page without cross-origin isolation has no threads to share the work with
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
     const int n = CPU_COUNT(&set);
     return n > 0 ? n : 1;
+#endif
 }
 
 void BandPool::run(int pieces, Work work, void* context) {

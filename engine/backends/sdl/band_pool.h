@@ -27,7 +27,7 @@ public:
     void run(int pieces, Work work, void* context);
     int threads() const { return static_cast<int>(threads_.size()); }
 
-    // The cores this process may run on (fewer under taskset), at least 1.
+    // The cores this process may run on (fewer under taskset; 1 in the browser), at least 1.
     static int usableCores();
 
 private:

@@ -17,6 +17,7 @@
 #else
 namespace eng::sdl {
 class SpriteDrawer {};  // not in this build: frames go through the renderer
+inline constexpr Uint32 kFrameSdlLayout = SDL_PIXELFORMAT_RGB888;
 }  // namespace eng::sdl
 #endif
 
@@ -331,7 +332,7 @@ SDL_Surface* SceneDrawer::windowPixels(const SDL_Rect& view) const {
     if (SDL_GetRenderTarget(renderer_)) return nullptr;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
     SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!s || !s->pixels || s->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(s) || s->pitch % 4 != 0)
+    if (!s || !s->pixels || s->format->format != kFrameSdlLayout || SDL_MUSTLOCK(s) || s->pitch % 4 != 0)
         return nullptr;
     if (view.x < 0 || view.y < 0 || view.x + view.w > s->w || view.y + view.h > s->h) return nullptr;
     return s;
@@ -367,7 +368,7 @@ void SceneDrawer::drawWithSprites(bool onlyChanges, SDL_Surface* window, const S
     keptBehind_ = false;
     if (!shown_) {
         // The window surface's own layout: showing the frame is a plain copy.
-        shown_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+        shown_ = SDL_CreateTexture(renderer_, kFrameSdlLayout, SDL_TEXTUREACCESS_STREAMING, w_, h_);
         if (!shown_) return;
         SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
     }

@@ -26,8 +26,8 @@ bool premultiplyDirectly(SDL_Surface* s, std::uint32_t* out) {
         for (int x = 0; x < s->w; ++x, row += 4) {
             const std::uint32_t a = row[3];
             if (a == 0) to[x] = 0;
-            else if (a == 255) to[x] = 0xff000000u | std::uint32_t{row[r]} << 16 | std::uint32_t{row[1]} << 8 | row[b];
-            else to[x] = a << 24 | times(row[r], a) << 16 | times(row[1], a) << 8 | times(row[b], a);
+            else if (a == 255) to[x] = packPixel(255, row[r], row[1], row[b]);
+            else to[x] = packPixel(a, times(row[r], a), times(row[1], a), times(row[b], a));
         }
     }
     SDL_UnlockSurface(s);
@@ -47,17 +47,17 @@ bool copyOpaque(SDL_Surface* surface, std::uint32_t* out) {
     for (int y = 0; y < surface->h; ++y) {
         const auto* p = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < surface->w; ++x, p += 3)
-            *out++ = 0xff000000u | std::uint32_t{p[r]} << 16 | std::uint32_t{p[1]} << 8 | p[b];
+            *out++ = packPixel(255, p[r], p[1], p[b]);
     }
     return true;
 }
 
 bool premultiply(SDL_Surface* surface, std::uint32_t* out) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
-    const int ok = SDL_PremultiplyAlpha(argb->w, argb->h, SDL_PIXELFORMAT_ARGB8888, argb->pixels, argb->pitch,
-                                        SDL_PIXELFORMAT_ARGB8888, out, argb->w * 4);
-    SDL_FreeSurface(argb);
+    SDL_Surface* laid = SDL_ConvertSurfaceFormat(surface, kPictureSdlLayout, 0);
+    if (!laid) return false;
+    const int ok = SDL_PremultiplyAlpha(laid->w, laid->h, kPictureSdlLayout, laid->pixels, laid->pitch, kPictureSdlLayout,
+                                        out, laid->w * 4);
+    SDL_FreeSurface(laid);
     return ok == 0;
 }
 
@@ -90,7 +90,7 @@ std::unique_ptr<SoftImage> SoftImage::stretched(const SoftImage& from, const pix
 
 bool SoftImage::makeViews(bool nearest) {
     for (auto& view : views_) {
-        view = pixman_image_create_bits(PIXMAN_a8r8g8b8, w_, h_, pixels_.data(), w_ * 4);
+        view = pixman_image_create_bits(kPictureLayout, w_, h_, pixels_.data(), w_ * 4);
         if (!view) return false;
         pixman_image_set_filter(view, nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
     }

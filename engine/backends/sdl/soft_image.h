@@ -1,5 +1,5 @@
 // A picture for the sprite drawer: premultiplied 32-bit pixels in the window's layout
-// (alpha, red, green, blue), made once at load, with one pixman view of them for each thread
+// (kPictureLayout below), made once at load, with one pixman view of them for each thread
 // that draws, so that bands drawn at once never share an image's state.
 #pragma once
 
@@ -17,6 +17,24 @@ namespace eng::sdl {
 
 // The most threads that draw one frame at once (the caller and its helpers).
 inline constexpr int kMostWorkers = 16;
+
+// The window's pixel layout, which the frame, the pixels outside it and every picture share so
+// that pixman's fast paths apply: 32-bit words of (alpha or unused, red, green, blue) on the
+// desktop; in the browser the canvas's own bytes, red first (words of alpha, blue, green, red).
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kRedLow = true;
+#else
+inline constexpr bool kRedLow = false;
+#endif
+inline constexpr pixman_format_code_t kFrameLayout = kRedLow ? PIXMAN_x8b8g8r8 : PIXMAN_x8r8g8b8;
+inline constexpr pixman_format_code_t kPictureLayout = kRedLow ? PIXMAN_a8b8g8r8 : PIXMAN_a8r8g8b8;
+inline constexpr Uint32 kFrameSdlLayout = kRedLow ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGB888;
+inline constexpr Uint32 kPictureSdlLayout = kRedLow ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+
+// One pixel of the layout from its channels (each 0–255).
+constexpr std::uint32_t packPixel(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return a << 24 | (kRedLow ? b << 16 | g << 8 | r : r << 16 | g << 8 | b);
+}
 
 class SoftImage {
 public:

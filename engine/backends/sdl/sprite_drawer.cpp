@@ -20,7 +20,7 @@ constexpr long kLargestStretched = 1 << 20;  // pixels
 
 std::uint32_t premultiplied(Color c, int alpha) {
     const auto scale = [alpha](int v) { return static_cast<std::uint32_t>((v * alpha + 127) / 255); };
-    return static_cast<std::uint32_t>(alpha) << 24 | scale(c.r) << 16 | scale(c.g) << 8 | scale(c.b);
+    return packPixel(static_cast<std::uint32_t>(alpha), scale(c.r), scale(c.g), scale(c.b));
 }
 
 pixman_image_t* onePixel(pixman_format_code_t format, std::uint32_t* pixel) {
@@ -74,9 +74,9 @@ bool coversAll(const DrawItem& item, PixelBox clip) {
 
 SpriteDrawer::SpriteDrawer(int threads) : pool_(std::clamp(threads, 0, kMostWorkers - 1)) {
     for (Band& b : bands_) {
-        b.colour = onePixel(PIXMAN_a8r8g8b8, &b.colourPixel);
+        b.colour = onePixel(kPictureLayout, &b.colourPixel);
         b.alpha = onePixel(PIXMAN_a8, &b.alphaPixel);
-        b.channels = onePixel(PIXMAN_a8r8g8b8, &b.channelsPixel);
+        b.channels = onePixel(kPictureLayout, &b.channelsPixel);
         pixman_image_set_component_alpha(b.channels, 1);
     }
 }
@@ -108,7 +108,7 @@ void SpriteDrawer::setOutside(std::uint32_t* pixels, int stride) {
     releaseOutside();
     if (!pixels || w_ <= 0 || h_ <= 0 || stride < w_) return;
     outside_ = pixels, outsideStride_ = stride;
-    for (Band& b : bands_) b.outside = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels, stride * 4);
+    for (Band& b : bands_) b.outside = pixman_image_create_bits(kFrameLayout, w_, h_, pixels, stride * 4);
 }
 
 void SpriteDrawer::copyOut(PixelBox area, int fade) {
@@ -148,7 +148,7 @@ void SpriteDrawer::resize(int w, int h) {
     releaseOutside();
     w_ = std::max(w, 0), h_ = std::max(h, 0);
     pixels_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), 0);
-    for (Band& b : bands_) b.frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, w_, h_, pixels_.data(), w_ * 4);
+    for (Band& b : bands_) b.frame = pixman_image_create_bits(kFrameLayout, w_, h_, pixels_.data(), w_ * 4);
 }
 
 void SpriteDrawer::prepare(const std::vector<DrawItem>& items) {

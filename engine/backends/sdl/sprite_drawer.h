@@ -46,7 +46,7 @@ public:
     // reaches it, darkens it by `fade` (0–255), then draws the items from `firstOver` on (what
     // is painted over the game, never darkened).
     void draw(const std::vector<DrawItem>& items, PixelBox area, int fade, size_t firstOver, Into into = Into::Kept);
-    // The kept frame: rows of `width()` pixels 0x00RRGGBB (the high byte is unused).
+    // The kept frame: rows of `width()` pixels in kFrameLayout (the high byte is unused).
     const std::uint32_t* pixels() const { return pixels_.data(); }
     int pitch() const { return w_ * 4; }
     // Copies `area` of the kept frame to the outside pixels, darkened by `fade` (0–255) exactly
