@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "offscreen_stack.h"
@@ -257,16 +258,18 @@ TEST(WindowDrawing, DrawingOnlyWhatChangedGivesTheSameFramesAsDrawingEverything)
         if (frame == 80) still->show(), still->setTint({90, 90, 90});
         if (frame == 10) c.picture(c.scene(), card, {320, 260}, 1)->setTint({250, 20, 20});  // over the others
         if (frame == 12) c.picture(c.scene(), card, {330, 270}, 0);                          // under them
-        if (frame == 14) cards[5]->removeFromParent(), cards[30]->removeFromParent();
+        const auto remove = [&](size_t k) { std::exchange(cards[k], nullptr)->removeFromParent(); };
+        if (frame == 14) remove(5), remove(30);
         if (frame == 16) cards[7]->setZ(3);                                                   // to the top
-        if (frame == 18) cards[20]->setZ(0), cards[3]->setZ(4), cards[9]->removeFromParent();
+        if (frame == 18) cards[20]->setZ(0), cards[3]->setZ(4), remove(9);
         if (frame == 20) c.picture(c.scene(), card, {500, 300}, 2), cards[2]->setZ(-2);      // added and moved
         if (frame == 22)
             for (int k = 10; k < 20; ++k) cards[static_cast<size_t>(k)]->setZ(5 + (k * 7) % 10);  // shuffled
         if (frame == 24)
             for (int k = 21; k < 30; ++k) cards[static_cast<size_t>(k)]->setZ(-1);           // under the rest
         if (frame == 26)
-            for (int k = 0; k < 40; ++k) cards[static_cast<size_t>(k)]->setZ(100 - k);      // all turned round
+            for (int k = 0; k < 40; ++k)
+                if (cards[static_cast<size_t>(k)]) cards[static_cast<size_t>(k)]->setZ(100 - k);  // all turned round
         if (frame == 100) c.engine->replace(std::make_unique<eng::Scene>("Next"), 0.4);
         c.frame();
         const auto everything = frameBytes(c.renderer);
