@@ -83,7 +83,7 @@ TEST(SceneFlow, PicturesReadAheadForASceneAreThoseItsBuildReads) {
         for (const auto& [file, n] : g.runner->engine().textures().loadCounts()) read.insert(file);
         EXPECT_EQ(read, std::set<std::string>(entry.pictures.begin(), entry.pictures.end()));
     }
-    EXPECT_GE(told, 2);  // the selection and the loading scene
+    EXPECT_GE(told, 1);  // the selection
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ constexpr Entry kEntries[] = {
     {SceneId::Splash, "SplashScene", makeSceneWith<SplashScene>},
     {SceneId::Home, "Home", makeSceneWith<Home>},
     {SceneId::Selection, "Selection1", makeSceneWith<Selection1>, nullptr, Selection1::kPictures},
-    {SceneId::Loading, "ProgressClassScene", makeSceneWith<ProgressClassScene>, nullptr, ProgressClassScene::kPictures},
+    {SceneId::Loading, "ProgressClassScene", makeSceneWith<ProgressClassScene>},
     {SceneId::Salon, "Play1", makeSceneWith<Play1>, &kSalon},
     {SceneId::Bath, "Play2", makeSceneWith<Play2>, &kBath},
     {SceneId::DressUp, "Play3", makeSceneWith<Play3>, &kDressUp},

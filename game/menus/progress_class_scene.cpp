@@ -7,9 +7,16 @@
 
 namespace {
 
-// Where each of ProgressClassScene::kPictures goes; the frame covers the bar, which shows
-// where the frame is clear.
-constexpr eng::Vec2 kPlaces[3] = {{548, 320}, {-52, 320}, {548, 320}};
+// Drawn in this order; the frame covers the bar, which shows where the frame is clear.
+struct LoadingSprite {
+    const char* picture;
+    eng::Vec2 position;
+};
+constexpr LoadingSprite kSprites[3] = {
+    {"s_back.png", {548, 320}},      // backdrop
+    {"s_load_bar.png", {-52, 320}},  // the bar, which moves
+    {"s_bg.png", {548, 320}},        // the frame
+};
 constexpr int kBarRow = 1;
 
 constexpr eng::Vec2 kBarNearEnd{498, 320};
@@ -27,8 +34,8 @@ constexpr double kLookAgainSeconds = 0.1;
 bool ProgressClassScene::init() {
     eng::Picture* sprites[3] = {};
     for (int i = 0; i < 3; ++i) {
-        sprites[i] = add(eng::Picture::make(kPictures[i]), 1);
-        sprites[i]->setPosition(kPlaces[i]);
+        sprites[i] = add(eng::Picture::make(kSprites[i].picture), 1);
+        sprites[i]->setPosition(kSprites[i].position);
     }
     eng::Picture* bar = sprites[kBarRow];
     bar->run(eng::sequence(eng::moveTo(kBarNearEnd, 3.0), eng::moveTo(kBarEnd, 0.1), eng::delay(0.3),

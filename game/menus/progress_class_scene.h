@@ -13,9 +13,6 @@ class Picture;
 
 class ProgressClassScene : public eng::Layer {
 public:
-    // The backdrop, the bar and the frame, drawn in this order; read ahead on the way here.
-    static constexpr const char* kPictures[] = {"s_back.png", "s_load_bar.png", "s_bg.png"};
-
     bool init();
 
 private:

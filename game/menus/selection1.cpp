@@ -82,7 +82,6 @@ void Selection1::choose(int position) {
     }
     animals_[position]->run(hop());
     playEffect("m_" + animals::nameWord(position + 1) + ".mp3");
-    flow::readAhead(*this, flow::Way::AnimalChosen);
     run(eng::sequence(eng::delay(1.0), eng::call([this] { flow::go(*this, flow::Way::AnimalChosen); })));
 }
 
