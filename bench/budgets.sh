@@ -8,7 +8,8 @@
 #   WHERE=offscreen bench/budgets.sh  no display: frames are drawn only for screenshots,
 #                                     so only the peak memory is checked
 # BIN (the window game), SIM (furbish-sim), RUNS, CORES (taskset lists, one a run, default
-# 0,1 2,3 4,5), PEAK_MB (default 64) and P99_MS (default 4) may be set.
+# 0,1 2,3 4,5), PEAK_MB (default 64) and P99_MS (default 4) may be set; KEEP=DIR keeps each
+# run's frame figures there (DIR/1.stats …, with their slowest frames).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=${BIN:-$here/../build/release/apps/window/furbish}
@@ -19,7 +20,8 @@ peak_mb=${PEAK_MB:-64}
 p99_ms=${P99_MS:-4}
 read -r -a cores <<<"${CORES:-0,1 2,3 4,5}"
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+keep=${KEEP:-}
+trap '[ -z "$keep" ] || { mkdir -p "$keep"; cp "$out"/*.stats "$keep"/ 2>/dev/null || true; }; rm -rf "$out"' EXIT
 
 "$sim" --autoplay camel --record "$out/camel.script" >/dev/null
 (printf 'ad home empty\nad gameover empty\n'; cat "$out/camel.script") >"$out/game.script"

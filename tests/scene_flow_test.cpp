@@ -2,9 +2,12 @@
 // asked leaves.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "app/scene_catalogue.h"
 #include "app/scene_flow.h"
+#include "engine/texture_cache.h"
 #include "test_support.h"
 
 namespace {
@@ -59,6 +62,28 @@ TEST(SceneFlow, TheSceneThatAsksStopsOrRunsOnThroughTheFade) {
         ASSERT_TRUE(g.runner->engine().fading());
         EXPECT_EQ(layer.runningActions() > 0, leaving == eng::Leaving::RunsOn);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The pictures the catalogue reads ahead for a scene are those the scene reads when it is
+// built: none decoded in its first frame, none read for nothing.
+TEST(SceneFlow, PicturesReadAheadForASceneAreThoseItsBuildReads) {
+    int told = 0;
+    for (const catalogue::Entry& entry : catalogue::entries()) {
+        if (entry.pictures.empty()) continue;
+        ++told;
+        SCOPED_TRACE(entry.name);
+        sim::Options options;
+        options.start = entry.name;
+        test::Game g(options);
+        std::set<std::string> read;
+        for (const auto& [file, n] : g.runner->engine().textures().loadCounts()) read.insert(file);
+        EXPECT_EQ(read, std::set<std::string>(entry.pictures.begin(), entry.pictures.end()));
+    }
+    EXPECT_GE(told, 1);  // the selection
 }
 
 }  // namespace

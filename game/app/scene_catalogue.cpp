@@ -27,7 +27,7 @@ constexpr Stage kDressUp{"dress-up", Play::DressUp, {}, kit::kNextButton, dressu
 constexpr Entry kEntries[] = {
     {SceneId::Splash, "SplashScene", makeSceneWith<SplashScene>},
     {SceneId::Home, "Home", makeSceneWith<Home>},
-    {SceneId::Selection, "Selection1", makeSceneWith<Selection1>},
+    {SceneId::Selection, "Selection1", makeSceneWith<Selection1>, nullptr, Selection1::kPictures},
     {SceneId::Loading, "ProgressClassScene", makeSceneWith<ProgressClassScene>},
     {SceneId::Salon, "Play1", makeSceneWith<Play1>, &kSalon},
     {SceneId::Bath, "Play2", makeSceneWith<Play2>, &kBath},

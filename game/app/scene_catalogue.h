@@ -35,6 +35,9 @@ struct Entry {
     const char* name;
     std::unique_ptr<eng::Scene> (*make)(const char* name);
     const Stage* stage = nullptr;  // null: not a stage
+    // Pictures the scene reads when it is built, where the scene tells them (read ahead on the
+    // way to it, so that its first frame does not decode them).
+    std::span<const char* const> pictures = {};
 };
 
 // Every row; the stages in the order they are played.

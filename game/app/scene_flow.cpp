@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/scene_catalogue.h"
+#include "engine/texture_cache.h"
 
 namespace flow {
 
@@ -81,6 +82,11 @@ void go(eng::Node& from, Way way, eng::Leaving leaving) {
         return;
     }
     engine.replace(catalogue::make(to), route.fade, leaving);
+}
+
+void readAhead(eng::Node& from, Way way) {
+    const catalogue::Entry& to = catalogue::entryOf(targetOf(routeOf(way), from));
+    for (const char* picture : to.pictures) from.engine().textures().readAhead(picture);
 }
 
 }  // namespace flow

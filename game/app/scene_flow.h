@@ -28,4 +28,8 @@ std::unique_ptr<eng::Scene> firstScene();
 // scene covers it instead).
 void go(eng::Node& from, Way way, eng::Leaving leaving = eng::Leaving::Stops);
 
+// Reads ahead the pictures of the scene the way from `from` leads to, where the catalogue
+// tells them: a scene that goes there after a moment finds them read.
+void readAhead(eng::Node& from, Way way);
+
 }  // namespace flow

@@ -198,6 +198,7 @@ void Home::leaveForSelection() {
     stopAllEffects();
     playEffect("m_menuClick.mp3");
     buttonsBlocked_ = true;
+    flow::readAhead(*this, flow::Way::Play);
     playButton_->stopActions();
     playButton_->run(eng::sequence(eng::scaleTo(1.2f, 0.1), eng::scaleTo(1.0f, 0.1), eng::delay(1.0), eng::call([this] {
         flow::go(*this, flow::Way::Play);

@@ -41,10 +41,10 @@ bool Selection1::init() {
     for (const char* key : keys::kCheck) store.setInt(key, -1);
     setKeyHandler([this](int key) { onBackKey(key); });
     store.setInt(keys::kPart, 0);
-    auto* background = add(eng::Picture::make("s1_bg.jpg"), -1);
+    auto* background = add(eng::Picture::make(kBackground), -1);
     background->setPosition(positions::kCentre);
     buildAnimals();
-    auto* board = add(eng::Picture::make("s1_board.png"), 1);
+    auto* board = add(eng::Picture::make(kBoard), 1);
     board->setPosition({738, 150});
     return true;
 }
@@ -52,7 +52,7 @@ bool Selection1::init() {
 void Selection1::buildAnimals() {
     for (int k = 0; k < animals::kCount; ++k) {
         const SelectionAnimal& row = kAnimals[k];
-        animals_[k] = add(eng::Picture::make("s1_chr_" + std::to_string(k + 1) + ".png"), 0);
+        animals_[k] = add(eng::Picture::make(kAnimalPictures[k]), 0);
         animals_[k]->setPosition(row.home);
         hitRects_[k] = animals_[k]->boundingBox();
         animals_[k]->run(eng::forever(eng::sequence(eng::delay(row.startDelay), hop(), eng::delay(5.0))));

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "offscreen_stack.h"
@@ -244,16 +246,42 @@ TEST(WindowDrawing, DrawingOnlyWhatChangedGivesTheSameFramesAsDrawingEverything)
     auto* still = c.picture(c.scene(), "missing.png", {900, 500});
     auto* label = c.scene().add(eng::TextLabel::make("10", {.size = 32, .color = eng::kWhite}), 5);
     label->setPosition({548, 560});
+    // Overlapping cards added, removed and moved in the draw order: their areas only are drawn again.
+    const std::string card = c.png("card.png", kGreen, 90, 70);
+    std::vector<eng::Picture*> cards;
+    for (int k = 0; k < 40; ++k) cards.push_back(c.picture(c.scene(), card, {300.0f + 12 * k, 250.0f + 3 * k}, 1));
+    for (int k = 0; k < 40; k += 3) cards[static_cast<size_t>(k)]->setTint({static_cast<Uint8>(6 * k), 80, 200});
     for (int frame = 1; frame <= 150; ++frame) {
         c.engine->tick(1.0 / 60.0);
         if (frame == 40) label->setText("20");
         if (frame == 60) still->hide();
         if (frame == 80) still->show(), still->setTint({90, 90, 90});
+        if (frame == 10) c.picture(c.scene(), card, {320, 260}, 1)->setTint({250, 20, 20});  // over the others
+        if (frame == 12) c.picture(c.scene(), card, {330, 270}, 0);                          // under them
+        const auto remove = [&](size_t k) { std::exchange(cards[k], nullptr)->removeFromParent(); };
+        if (frame == 14) remove(5), remove(30);
+        if (frame == 16) cards[7]->setZ(3);                                                   // to the top
+        if (frame == 18) cards[20]->setZ(0), cards[3]->setZ(4), remove(9);
+        if (frame == 20) c.picture(c.scene(), card, {500, 300}, 2), cards[2]->setZ(-2);      // added and moved
+        if (frame == 22)
+            for (int k = 10; k < 20; ++k) cards[static_cast<size_t>(k)]->setZ(5 + (k * 7) % 10);  // shuffled
+        if (frame == 24)
+            for (int k = 21; k < 30; ++k) cards[static_cast<size_t>(k)]->setZ(-1);           // under the rest
+        if (frame == 26)
+            for (int k = 0; k < 40; ++k)
+                if (cards[static_cast<size_t>(k)]) cards[static_cast<size_t>(k)]->setZ(100 - k);  // all turned round
         if (frame == 100) c.engine->replace(std::make_unique<eng::Scene>("Next"), 0.4);
         c.frame();
         const auto everything = frameBytes(c.renderer);
         incremental.draw(*c.engine);
         ASSERT_EQ(frameBytes(c.renderer), everything) << "frame " << frame;
+        // A few cards changing their place in the order redraw their areas, not the frame.
+        if (frame >= 10 && frame <= 24) {
+            EXPECT_LT(incremental.drawnPixels(), 1096 * 640 / 3) << "frame " << frame;
+        }
+        if (frame == 26) {
+            EXPECT_EQ(incremental.drawnPixels(), 1096 * 640);
+        }
     }
 }
 

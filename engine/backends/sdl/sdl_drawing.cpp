@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "engine/button_menu.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr long kLabelKeepFrames = 120;
 // More separate areas to draw again than this are drawn as the one box around them.
 constexpr size_t kMostAreas = 8;
+// More nodes moved in the draw order than this in one frame are drawn as a whole frame.
+constexpr size_t kMostMoved = 32;
 
 // A picture of 32-bit RGBA pixels made by `pixel(x, y)`.
 template <class F>
@@ -117,6 +120,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, FontBook& fonts)
     if (drawsInSoftware(renderer)) sprites_ = std::make_unique<SpriteDrawer>(threadsForDrawing());
 #endif
     areas_.reserve(kMostAreas + 1);
+    moved_.reserve(kMostMoved);
 }
 
 SceneDrawer::~SceneDrawer() {
@@ -279,29 +283,91 @@ void SceneDrawer::seeFade(bool intoWindow) {
 }
 
 // This frame's list against the last one, a node's items at a time (an emitter's particles
-// come and go): a node that looks otherwise is drawn again where it was and where it is.
+// come and go): a node that looks otherwise is drawn again where it was and where it is; a
+// node added, removed or moved in the draw order is drawn again where it is or was.
 // A fade shown whole is drawn whole, unless it is put on the kept frame on its way out: then
 // only what changed under it is drawn.
 void SceneDrawer::findChangedAreas() {
     areas_.clear();
-    bool all = !incremental_ || !drawnBefore_ || keptDark_ || (!darkenOnTheWayOut_ && showWhole_);
-    const size_t n = items_.size(), m = lastItems_.size();
-    for (size_t i = 0, j = 0; !all && (i < n || j < m);) {
-        if (i >= n || j >= m || items_[i].who != lastItems_[j].who) {
-            all = true;  // nodes added, removed or reordered
-            break;
-        }
-        const void* who = items_[i].who;
-        PixelBox now, was;
-        size_t i2 = i, j2 = j;
-        for (; i2 < n && items_[i2].who == who; ++i2) now = now.join(items_[i2].box);
-        for (; j2 < m && lastItems_[j2].who == who; ++j2) was = was.join(lastItems_[j2].box);
-        bool same = i2 - i == j2 - j;
-        for (size_t k = 0; same && k < i2 - i; ++k) same = items_[i + k].looksLike(lastItems_[j + k]);
-        if (!same) addArea(now.join(was));
-        i = i2, j = j2;
-    }
+    const bool all = !incremental_ || !drawnBefore_ || keptDark_ || (!darkenOnTheWayOut_ && showWhole_) || !compareLists();
     if (all) areas_.assign(1, PixelBox{0, 0, w_, h_});
+}
+
+// The end of the run of items of one node beginning at `from`, and the box they reach.
+size_t SceneDrawer::groupEnd(const std::vector<DrawItem>& items, size_t from, PixelBox& box) {
+    const void* who = items[from].who;
+    size_t end = from;
+    for (; end < items.size() && items[end].who == who; ++end) box = box.join(items[end].box);
+    return end;
+}
+
+// Where each node's run of items begins, sorted by node; false when a node has two runs.
+bool SceneDrawer::indexRuns(const std::vector<DrawItem>& items, std::vector<RunAt>& index) {
+    index.clear();
+    for (size_t k = 0; k < items.size(); ++k)
+        if (k == 0 || items[k].who != items[k - 1].who) index.push_back({items[k].who, k});
+    std::sort(index.begin(), index.end(), [](const RunAt& x, const RunAt& y) { return x.who < y.who; });
+    return std::adjacent_find(index.begin(), index.end(), [](const RunAt& x, const RunAt& y) { return x.who == y.who; }) ==
+           index.end();
+}
+
+// Where the run of `who` begins in an index's list, or npos.
+size_t SceneDrawer::runOf(const std::vector<RunAt>& index, const void* who) {
+    const auto it = std::lower_bound(index.begin(), index.end(), who, [](const RunAt& x, const void* w) { return x.who < w; });
+    return it != index.end() && it->who == who ? it->at : std::string::npos;
+}
+
+// Adds the areas where this frame's list and the last one differ; false when they are best
+// drawn whole (too much moved in the draw order). The lists are walked side by side; where
+// their nodes differ, a node new or gone is drawn again where it is or was, and of two nodes
+// both in the other list further on, the one nearer its place there stays and the other is
+// taken as moved (drawn again where it was and where it is), so that the nodes left hold the
+// same order in both lists.
+bool SceneDrawer::compareLists() {
+    const size_t n = items_.size(), m = lastItems_.size();
+    constexpr size_t kNone = std::string::npos;
+    bool indexed = false;
+    moved_.clear();
+    const auto isMoved = [&](const void* who) { return std::find(moved_.begin(), moved_.end(), who) != moved_.end(); };
+    const auto move = [&](const void* who) {
+        if (moved_.size() == kMostMoved) return false;
+        moved_.push_back(who);
+        return true;
+    };
+    for (size_t i = 0, j = 0; i < n || j < m;) {
+        if (i < n && j < m && items_[i].who == lastItems_[j].who) {
+            PixelBox now, was;
+            const size_t i2 = groupEnd(items_, i, now), j2 = groupEnd(lastItems_, j, was);
+            bool same = i2 - i == j2 - j;
+            for (size_t k = 0; same && k < i2 - i; ++k) same = items_[i + k].looksLike(lastItems_[j + k]);
+            if (!same) addArea(now.join(was));
+            i = i2, j = j2;
+            continue;
+        }
+        if (!indexed && !(indexRuns(items_, nowIndex_) && indexRuns(lastItems_, lastIndex_))) return false;
+        indexed = true;
+        PixelBox box;
+        if (i < n) {
+            const void* now = items_[i].who;
+            const size_t was = isMoved(now) ? kNone : runOf(lastIndex_, now);
+            bool skip = j == m || was == kNone;
+            if (!skip && !isMoved(lastItems_[j].who)) {
+                const size_t ahead = runOf(nowIndex_, lastItems_[j].who);
+                skip = ahead != kNone && was - j > ahead - i;
+                if (skip && !move(now)) return false;
+            }
+            if (skip) {
+                i = groupEnd(items_, i, box);
+                addArea(box);
+                continue;
+            }
+        }
+        const void* was = lastItems_[j].who;
+        if (!isMoved(was) && runOf(nowIndex_, was) != kNone && !move(was)) return false;
+        j = groupEnd(lastItems_, j, box);
+        addArea(box);
+    }
+    return true;
 }
 
 // Overlapping areas become one; too many become the box around them all.

@@ -14,7 +14,8 @@
 // into them (through a texture where the output is not a window's pixels); otherwise through
 // the renderer's geometry, one call per run of items sharing a texture.
 // With the kept frame on, only the areas where this frame's list differs from the last one
-// are drawn again; a fade, the frame after it, a new size or a change of layout draws all.
+// are drawn again (a node added, removed or moved in the order, where it is and was); a fade,
+// the frame after it or a new size draws all.
 // What the window paints over the game comes last in the list, over the fade; what lies
 // wholly under an opaque box over the whole frame is left out.
 #pragma once
@@ -85,6 +86,14 @@ private:
     void listOver(const OverPaint& over);
     void seeFade(bool intoWindow);
     void findChangedAreas();
+    bool compareLists();
+    static size_t groupEnd(const std::vector<DrawItem>& items, size_t from, PixelBox& box);
+    struct RunAt {
+        const void* who;
+        size_t at;
+    };
+    static bool indexRuns(const std::vector<DrawItem>& items, std::vector<RunAt>& index);
+    static size_t runOf(const std::vector<RunAt>& index, const void* who);
     void addArea(PixelBox box);
     SDL_Surface* windowPixels(const SDL_Rect& view) const;
     void drawWithSprites(bool onlyChanges, SDL_Surface* window, const SDL_Rect& view);
@@ -117,6 +126,9 @@ private:
     // shown whole, a fade left in the kept frame.
     bool darkenOnTheWayOut_ = false, showWhole_ = false, keptDark_ = false;
     std::vector<PixelBox> areas_;
+    // Comparing lists that differ in their nodes: each list's nodes, sorted; the nodes moved.
+    std::vector<RunAt> nowIndex_, lastIndex_;
+    std::vector<const void*> moved_;
 
     // The software path: the frame drawn on the CPU and the texture it is shown through where
     // the output is not a window's pixels. While frames are drawn straight into the window's
