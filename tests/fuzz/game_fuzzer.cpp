@@ -104,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5: runner.app().enteredBackground(); break;
         case 6: runner.app().enteredForeground(); break;
         case 7: {
+            // A video's result reaches the game from outside the engine's own calls, as the runner's does.
+            const eng::EngineScope scope(runner.engine());
             eng::Scene* s = runner.engine().runningScene();
             if (s && !s->children().empty())
                 if (auto* v = dynamic_cast<Reward_Video*>(s->children().front().get())) {

@@ -18,6 +18,8 @@
 //                                                 build's page folder DIR, one first visit of each in
 //                                                 turn, so both medians come from the same minutes
 // RUNS (default 5; 1 for frames) sets the number of runs; medians are printed with the load average.
+// DRAWING=webgl or DRAWING=sprites names how the game's page draws in frames and memory (by
+// default the page picks: the sprite drawer on a software rasteriser, as here, WebGL on a GPU).
 import {execFileSync} from "node:child_process";
 import {copyFileSync, mkdtempSync, readFileSync, readdirSync} from "node:fs";
 import {loadavg, tmpdir} from "node:os";
@@ -27,6 +29,7 @@ import {launchBrowser, native, openPage, page_dir, repo, startServer, waitForSta
 const [what, arg] = process.argv.slice(2);
 const runs = Number(process.env.RUNS ?? (what === "frames" ? 1 : 5));
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor((v.length - 1) / 2)];
+const drawing = {webgl: "&SDL_RENDER_DRIVER=opengles2", sprites: "&SDL_RENDER_DRIVER=software"}[process.env.DRAWING ?? ""] ?? "";
 const load = () => loadavg().map((x) => x.toFixed(2)).join(" ");
 
 async function firstVisit(url, setUp = async () => {}) {
@@ -87,7 +90,7 @@ async function frames(script) {
   for (let i = 0; i < runs; ++i) {
     const browser = await launchBrowser();
     const {page} = await openPage(browser);
-    await page.goto(server.url + `?script=test-files/${basename(script)}&speed=${process.env.SPEED ?? 1}&stats=1`);
+    await page.goto(server.url + `?script=test-files/${basename(script)}&speed=${process.env.SPEED ?? 1}&stats=1${drawing}`);
     // A real-time game takes minutes: look once a second.
     while (!(await page.evaluate(() => window.furbish.state().through))) await new Promise((r) => setTimeout(r, 1000));
     console.log(await page.evaluate(() => window.furbish.frameStats()));
@@ -150,7 +153,7 @@ async function memory(script) {
     const browser = await launchBrowser();
     const root = browser.process().pid;
     const {page} = await openPage(browser);
-    await page.goto(server.url + `?script=test-files/${basename(script)}&speed=120`);
+    await page.goto(server.url + `?script=test-files/${basename(script)}&speed=120${drawing}`);
     await waitForState(page, "(s) => s.firstFrameMs > 0", 120000);
     const first = gpuProcessMemory(root);
     await waitForState(page, "(s) => s.through", 600000);
