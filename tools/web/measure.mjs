@@ -21,9 +21,10 @@
 // DRAWING=webgl or DRAWING=sprites names how the game's page draws in frames and memory (by
 // default the page picks: the sprite drawer on a software rasteriser, as here, WebGL on a GPU).
 import {execFileSync} from "node:child_process";
-import {copyFileSync, mkdtempSync, readFileSync, readdirSync} from "node:fs";
+import {copyFileSync, mkdtempSync, readFileSync} from "node:fs";
 import {loadavg, tmpdir} from "node:os";
 import {basename, join} from "node:path";
+import {processesUnder} from "./process_tree.mjs";
 import {launchBrowser, native, openPage, page_dir, repo, startServer, waitForState} from "../../tests/web/harness.mjs";
 
 const [what, arg] = process.argv.slice(2);
@@ -123,24 +124,13 @@ async function w1(n) {
 
 // Resident and peak memory (MB) of Chromium's GPU process under `root`, from /proc.
 function gpuProcessMemory(root) {
-  const parent = {};
-  for (const d of readdirSync("/proc")) {
-    if (!/^\d+$/.test(d)) continue;
+  for (const {pid, kind} of processesUnder(root)) {
+    if (kind !== "gpu-process") continue;
     try {
-      const stat = readFileSync(`/proc/${d}/stat`, "utf8");
-      parent[d] = stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1];
-    } catch {}
-  }
-  for (const [pid] of Object.entries(parent)) {
-    let up = pid;
-    while (up && up !== String(root)) up = parent[up];
-    if (!up) continue;
-    try {
-      if (!readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=gpu-process")) continue;
       const status = readFileSync(`/proc/${pid}/status`, "utf8");
       const kb = (key) => Number(new RegExp(`${key}:\\s+(\\d+)`).exec(status)?.[1] ?? 0) / 1024;
       return {rss: kb("VmRSS"), peak: kb("VmHWM")};
-    } catch {}
+    } catch { /* gone meanwhile */ }
   }
   return {rss: 0, peak: 0};
 }

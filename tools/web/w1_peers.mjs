@@ -11,6 +11,7 @@ import {chmodSync, copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync
 import {createServer} from "node:http";
 import {loadavg, tmpdir} from "node:os";
 import {join} from "node:path";
+import {processesUnder, statFields} from "./process_tree.mjs";
 import {serveFolder} from "./static_files.mjs";
 
 const repo = new URL("../..", import.meta.url).pathname;
@@ -45,28 +46,12 @@ function layOut() {
 
 // CPU seconds of Chromium's processes by kind (renderer, gpu-process, ...), under `root`.
 function cpuByKind(root) {
-  const parent = {};
-  for (const d of readdirSync("/proc")) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const s = readFileSync(`/proc/${d}/stat`, "utf8");
-      parent[d] = s.slice(s.lastIndexOf(")") + 2).split(" ")[1];
-    } catch {}
-  }
-  const tree = new Set([String(root)]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const [pid, pp] of Object.entries(parent)) if (tree.has(pp) && !tree.has(pid)) tree.add(pid), grew = true;
-  }
   const by = {};
-  for (const pid of tree) {
+  for (const {pid, kind} of processesUnder(root)) {
     try {
-      const s = readFileSync(`/proc/${pid}/stat`, "utf8");
-      const f = s.slice(s.lastIndexOf(")") + 2).split(" ");
-      const cmd = readFileSync(`/proc/${pid}/cmdline`, "utf8");
-      const kind = /--type=([\w-]+)/.exec(cmd)?.[1] ?? "browser";
+      const f = statFields(pid);
       by[kind] = (by[kind] ?? 0) + (Number(f[11]) + Number(f[12])) / 100;
-    } catch {}
+    } catch { /* gone meanwhile */ }
   }
   return by;
 }
