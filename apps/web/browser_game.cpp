@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <string_view>
 
 #include "app/application.h"
 #include "app/scene_catalogue.h"
@@ -144,8 +145,13 @@ private:
         IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // The page sizes the canvas; a resizable window follows it (the game scaled evenly in it).
+        // SDL's software renderer puts its frames on the canvas pixel for pixel, so its canvas
+        // keeps the page's own pixels (the browser scales it to the screen's): at the screen's
+        // density its frame would fill only a corner of the canvas.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool software = driver && std::string_view(driver) == "software";
         window_.reset(SDL_CreateWindow("Furbish", 0, 0, eng::kDesignSize.w, eng::kDesignSize.h,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                       SDL_WINDOW_RESIZABLE | (software ? 0 : SDL_WINDOW_ALLOW_HIGHDPI)));
         if (!window_) return fail(std::string("cannot open the canvas: ") + SDL_GetError());
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
         if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));

@@ -77,12 +77,12 @@ async function againstDesign(page, shot, design, view) {
   }, shot.toString("base64"), design.toString("base64"), view, keptFit(view), BAR);
 }
 
-test("the home menu is the design picture scaled evenly, on a phone and on a tablet", async () => {
+test("the home menu is the design picture scaled evenly, on a phone (also at twice its pixels) and on a tablet", async () => {
   const native = join(dir, "native-home.png");
   execFileSync(window_program, ["--window", `${DESIGN.w}x${DESIGN.h}`, "--settings", join(dir, "native.db"),
     "--script", join(dir, "home.script"), "--screenshot", "4.5", native], {env: {...process.env, DISPLAY: ""}, stdio: "inherit"});
-  for (const [name, view] of [["phone", PHONE], ["tablet", TABLET]]) {
-    const {page} = await openPage(browser, {...view, touch: true});
+  for (const [name, view, density] of [["phone", PHONE, 1], ["phone-2x", PHONE, 2], ["tablet", TABLET, 1]]) {
+    const {page} = await openPage(browser, {...view, touch: true, deviceScaleFactor: density});
     await page.goto(server.url + "?script=test-files/home.script&speed=100&holds=4.5");
     await waitForState(page, `(s) => s.held && s.frame === ${Math.round(4.5 * 60)}`);
     await frames(page);
