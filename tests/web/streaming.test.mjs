@@ -2,7 +2,9 @@
 // program and the menus' pack, draws, and only then fetches the stages' pack, trying again
 // when that fails. A stage chosen before the pack is in waits on the loading scene.
 import assert from "node:assert/strict";
+import {readFileSync} from "node:fs";
 import {createServer} from "node:http";
+import {join} from "node:path";
 import {test} from "node:test";
 import {recordCamelGame} from "./game_script.mjs";
 import {launchBrowser, openPage, page_dir, waitForState} from "./harness.mjs";
@@ -57,9 +59,12 @@ test("a stage chosen before its files are in waits on the loading scene and open
     const {page, log} = await openPage(browser);
     // The service worker would fetch the pack on its own; this visit goes to the server.
     await page.setBypassServiceWorker(true);
-    await page.goto(server.url + "?script=test-files/camel.script&speed=20");
+    await page.goto(server.url);
     const first = await waitForState(page, "(s) => s.firstFrameMs > 0");
     assert.ok(first.frame >= 1);
+    // The bot's game, handed to the running page (a script in the address would have every
+    // file in before the game starts).
+    assert.ok(await page.evaluate((text) => window.furbish.play(text, 20), readFileSync(join(dir, "camel.script"), "utf8")));
     const loading = await waitForState(page, "(s) => s.scene === 'ProgressClassScene'", 60000);
     // The failed fetch is tried again (a few seconds later), and the loading scene waits well
     // past its bar's 3.4 s.
