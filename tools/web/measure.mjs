@@ -84,10 +84,15 @@ async function startup(slowdown) {
     `[${times.map((t) => t.toFixed(0)).join(", ")}]; load ${load()}`);
 }
 
-async function frames(script) {
+// The page served with SCRIPT beside it, as test-files/NAME.
+async function scriptServer(script) {
   const dir = mkdtempSync(join(tmpdir(), "furbish-measure-"));
   copyFileSync(script, join(dir, basename(script)));
-  const server = await startServer(undefined, dir);
+  return startServer(undefined, dir);
+}
+
+async function frames(script) {
+  const server = await scriptServer(script);
   for (let i = 0; i < runs; ++i) {
     const browser = await launchBrowser();
     const {page} = await openPage(browser);
@@ -136,9 +141,7 @@ function gpuProcessMemory(root) {
 }
 
 async function memory(script) {
-  const dir = mkdtempSync(join(tmpdir(), "furbish-measure-"));
-  copyFileSync(script, join(dir, basename(script)));
-  const server = await startServer(undefined, dir);
+  const server = await scriptServer(script);
   for (let i = 0; i < runs; ++i) {
     const browser = await launchBrowser();
     const root = browser.process().pid;
